@@ -1,0 +1,104 @@
+// Application core: the error log, the event flags word and small integer helpers
+// that every other subsystem uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Integers as on the original machine ----------------------------------------------
+// Storage is exactly 16 or 32 bits; arithmetic is done wider and narrowed on purpose.
+// C++20 defines narrowing conversions as modular, so these wrap.
+constexpr int16_t wrap_i16(int32_t v) { return static_cast<int16_t>(v); }
+constexpr uint16_t wrap_u16(int32_t v) { return static_cast<uint16_t>(v); }
+constexpr int32_t wrap_i32(int64_t v) { return static_cast<int32_t>(v); }
+
+// ---- Error log --------------------------------------------------------------------------
+enum ErrorMessage : int16_t {
+    MSG_NONE = 0,
+    MSG_NO_MEMORY = 1,        // "No Memory Left"
+    MSG_VGA_NOT_READY = 2,    // "VGA Graphics Not Ready"
+    MSG_MOUSE_NOT_FOUND = 3,  // "Mouse Not Found"
+    MSG_INTERNAL = 4,         // "Internal Error"
+    MSG_GARBAGE_IN_FILE = 5,  // "Garbage In File"
+    MSG_COULD_NOT_WRITE = 6,  // "Could Not Write File"
+    MSG_COULD_NOT_READ = 7,   // "Could Not Read File"
+    MSG_FILE_NOT_FOUND = 8,   // "File Not Found"
+};
+
+enum ErrorSeverity : int16_t {
+    SEV_OK = 0,
+    SEV_INFO = 1,
+    SEV_WARN = 2,
+    SEV_ERROR = 3,
+    SEV_FATAL = 4,
+};
+
+struct ErrorRecord {
+    int16_t message;
+    int16_t severity;
+    int16_t site;
+    int16_t value;
+};
+
+constexpr int ERROR_LOG_CAPACITY = 25;
+constexpr size_t ERROR_LINE_SIZE = 60;
+
+struct ErrorLog {
+    int16_t count;
+    int16_t worst;
+    ErrorRecord records[ERROR_LOG_CAPACITY];
+};
+
+// The program's one log, in zeroed static storage.
+extern ErrorLog g_error_log;
+
+void error_log_init(ErrorLog& log);
+// Appends one record; a full log drops the record and leaves `worst` alone.
+void error_log_add(ErrorLog& log, int16_t message, int16_t severity, int16_t site,
+                   int16_t value = 0);
+// True while no record of severity Error or worse has been added.
+bool error_log_ok(const ErrorLog& log);
+int16_t error_log_count(const ErrorLog& log);
+// "*%s*: %s, %d, ID %d" into buffer (at least ERROR_LINE_SIZE bytes).
+void error_log_format(const ErrorLog& log, char* buffer, size_t size, int i);
+// Prints every record, one line each, to standard output; returns the count.
+int16_t error_log_print(const ErrorLog& log);
+
+// Shorthands on the global log, as every caller uses it.
+inline void error_add(int16_t message, int16_t severity, int16_t site) {
+    error_log_add(g_error_log, message, severity, site, 0);
+}
+inline bool error_ok() { return error_log_ok(g_error_log); }
+
+// Entry n of a packed sequence of NUL-terminated strings: skip n terminators.
+const char* packed_string_at(const char* packed, int n);
+
+// The severity and message tables as packed sequences.
+extern const char ERROR_SEVERITY_NAMES[];
+extern const char ERROR_MESSAGE_TEXTS[];
+
+// ---- Event flags ------------------------------------------------------------------------
+using EventFlags = uint16_t;
+
+enum : EventFlags {
+    EV_FEATURE_LINE = 0x0001,
+    EV_STATUS_LINE = 0x0002,
+    EV_ICONS = 0x0004,
+    EV_REDRAW = 0x0008,
+    EV_MARK = 0x0010,
+    EV_MARK_CENTRE = 0x0020,
+    EV_TIME_JUMP = 0x0040,
+    EV_EYE_MOVED = 0x0080,
+    EV_SNAPSHOT = 0x0100,
+    EV_QUIT = 0x0200,
+    EV_TIME_SET = 0x0800,
+    EV_INFO = 0x1000,
+};
+
+// The main loop's word; 207 before start-up so the first pass does everything.
+constexpr EventFlags EVENT_FLAGS_INITIAL = 207;
+extern EventFlags g_event_flags;
+
+inline void event_raise(EventFlags bits) { g_event_flags = static_cast<EventFlags>(g_event_flags | bits); }
+inline void event_clear(EventFlags bits) { g_event_flags = static_cast<EventFlags>(g_event_flags & ~bits); }
+inline bool event_test(EventFlags bits) { return (g_event_flags & bits) != 0; }

@@ -1,0 +1,157 @@
+// The host layer: our stand-in for DOS, the BIOS, the mouse driver and the VGA adapter.
+// It is the only code that knows it runs on Linux. Everything above it talks to these
+// emulated services only and never includes SDL or POSIX headers.
+//
+// Two front ends implement it: the SDL2 window (default) and the headless one (a virtual
+// clock, input from a script, PNG shots). The program above cannot tell them apart.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+struct HostProgram {
+    const char* name;     // "belvu", "setup", "display-demo"
+    const char* version;  // printed by --version
+    bool drive_options;   // accepts --drive X=DIR (setup)
+    int (*entry)();       // the program's own main; its result is the exit code
+};
+
+// Parses the host command line, starts the chosen front end, changes to --dir, runs the
+// program's entry and shuts down. Returns the exit code for main().
+int host_run(int argc, char** argv, const HostProgram& program);
+
+// Options as parsed from the command line; tests fill one directly.
+struct HostConfig {
+    bool headless = false;
+    std::string script_path;        // --script
+    std::string clock;              // --clock YYYY-MM-DDTHH:MM[:SS], local time; empty = host clock
+    std::string dir;                // --dir
+    int scale = 2;                  // --scale
+    bool fullscreen = false;        // --fullscreen
+    uint32_t heap_kb = 1024;        // --heap
+    bool no_mouse = false;          // --no-mouse
+    bool no_vga = false;            // --no-vga
+    std::string text_log_path;      // --text-log
+    std::vector<std::string> drives;  // --drive X=DIR (setup only)
+};
+
+// For tests: brings up the headless front end without running a program, and back down.
+// Script lines can then be fed with host_script_line; the virtual clock starts at cfg.clock
+// (default 1994-01-01T00:00:00 when empty).
+void host_open_headless(const HostConfig& cfg);
+void host_close();
+// Appends one script command (same language as --script) to the headless queue.
+bool host_script_line(const std::string& line);
+
+// ---- Video BIOS and the VGA adapter --------------------------------------------------------
+
+// INT 10h AX=1A00h: false when the call is unsupported; otherwise the active display code
+// (7 or 8 for VGA; --no-vga answers unsupported).
+bool host_video_display_combination(uint8_t* active_code);
+// INT 10h AH=00h: 0x12 (640x480x16 planar) or 0x03 (text). Setting 0x12 clears the planes.
+void host_video_set_mode(uint8_t mode);
+// INT 10h AX=1002h: 16 palette registers then the border, each a 6-bit rgbRGB value.
+void host_video_set_palette(const uint8_t registers[17]);
+
+// Register indexes used by the display driver.
+constexpr uint8_t VGA_SEQ_MAP_MASK = 2;
+constexpr uint8_t VGA_GC_SET_RESET = 0;
+constexpr uint8_t VGA_GC_ENABLE_SET_RESET = 1;
+constexpr uint8_t VGA_GC_READ_MAP_SELECT = 4;
+constexpr uint8_t VGA_GC_BIT_MASK = 8;
+
+// Port writes to the sequencer (3C4h/3C5h) and graphics controller (3CEh/3CFh).
+void host_vga_seq_write(uint8_t index, uint8_t value);
+void host_vga_gc_write(uint8_t index, uint8_t value);
+// A byte read of video memory at A000:offset: loads all four latches and returns the byte
+// of the Read Map Select plane (read mode 0).
+uint8_t host_vga_read(uint16_t offset);
+// A byte write at A000:offset in write mode 0: per plane enabled by Map Mask, the source is
+// Set/Reset (where enabled) or the CPU byte; Bit Mask chooses source bits, the rest come from
+// the latches.
+void host_vga_write(uint16_t offset, uint8_t value);
+
+// What the screen shows now: 640x480 palette indexes (0..15), row by row.
+void host_vga_snapshot(uint8_t* indexes /* 640*480 */);
+// The 17 palette registers as last loaded.
+void host_vga_palette(uint8_t registers[17]);
+// A palette register's rgbRGB value as 8-bit RGB (the standard EGA/VGA mapping).
+void host_vga_rgb(uint8_t rgbRGB, uint8_t* r, uint8_t* g, uint8_t* b);
+
+// Appends "x y colour text" to the --text-log file, when one was given.
+void host_text_log(int x, int y, int colour, const char* text);
+
+// ---- BIOS keyboard (INT 16h enhanced) --------------------------------------------------------
+
+// Function 11h: true and the waiting key's code (scan << 8 | char) when one waits.
+bool host_kbd_peek(uint16_t* code);
+// Function 10h: removes and returns the next key; waits (host_idle) when none waits.
+uint16_t host_kbd_read();
+// AX=0305h: BH delay, BL rate. Applied to the host's key repeat where it can be.
+void host_kbd_set_typematic(uint16_t bx);
+
+// ---- Mouse driver (INT 33h) ----------------------------------------------------------------
+
+// Function 0: 0xFFFF with a driver, 0 without (--no-mouse).
+uint16_t host_mouse_reset();
+void host_mouse_show();  // function 1
+void host_mouse_hide();  // function 2
+// Function 3: the pointer position (0..639, 0..479).
+void host_mouse_position(int16_t* x, int16_t* y);
+void host_mouse_set_position(int16_t x, int16_t y);  // function 4
+// Functions 5 (press) and 6 (release) for button 0 (left) or 1 (right): the count since the
+// last call of that function for that button (the counter is then cleared), and the pointer
+// position.
+uint16_t host_mouse_button_count(int function, int button, int16_t* x, int16_t* y);
+
+// ---- BIOS time of day (INT 1Ah) and the real-time clock -------------------------------------
+
+constexpr int32_t HOST_TICKS_PER_DAY = 0x1800B0;
+
+// AH=00h: ticks since midnight (18.2065 per second) and whether midnight has passed since
+// the last read (the flag is then cleared).
+int32_t host_tick_read(bool* midnight);
+
+struct RtcTime {
+    uint8_t hours_bcd, minutes_bcd, seconds_bcd;
+};
+struct RtcDate {
+    uint8_t century_bcd, year_bcd, month_bcd, day_bcd;
+};
+// AH=02h/04h: false when the clock does not answer.
+bool host_rtc_read_time(RtcTime* t);
+bool host_rtc_read_date(RtcDate* d);
+// AH=03h/05h: the window front end sets the machine's clock (only when the user asks for it
+// in setup); the headless front end moves its virtual clock and never the host's.
+bool host_rtc_set_time(const RtcTime& t);
+bool host_rtc_set_date(const RtcDate& d);
+
+// ---- Waiting -------------------------------------------------------------------------------
+
+// Called by an input poll that found nothing. The window front end shows the latest picture
+// and sleeps until a host event or the next tick; the headless front end carries out the next
+// script step (an input, a shot, or one tick of a wait).
+void host_idle();
+// Called by busy loops that wait for time alone: returns after the next tick (the headless
+// clock advances one tick; no script input is taken).
+void host_wait_tick();
+// PC speaker: a square-wave tone for ms milliseconds (silent and logged headless), a delay.
+void host_speaker_tone(uint16_t hz, uint16_t ms);
+void host_delay_ms(uint16_t ms);
+
+// ---- Far heap --------------------------------------------------------------------------------
+
+// Blocks of at most 65,535 bytes, counted against the --heap capacity.
+void* host_farheap_alloc(uint32_t bytes);
+void host_farheap_free(void* block);
+uint32_t host_farheap_free_bytes();
+
+// ---- Drives (setup) ----------------------------------------------------------------------------
+
+// The host folder a drive letter stands for ("" when unmapped) and its free bytes.
+std::string host_drive_folder(char letter);
+bool host_drive_free_bytes(char letter, uint64_t* bytes);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds every program and test under AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them all through CTest. The exit status is the result.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVU_SANITIZE=ON >/dev/null
+cmake --build build-san
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-san
+ctest --output-on-failure -j "$(nproc)"
