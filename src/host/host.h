@@ -155,3 +155,13 @@ uint32_t host_farheap_free_bytes();
 // The host folder a drive letter stands for ("" when unmapped) and its free bytes.
 std::string host_drive_folder(char letter);
 bool host_drive_free_bytes(char letter, uint64_t* bytes);
+
+// ---- PNG files (shots, tools and tests) --------------------------------------------------------
+
+// Writes a width x height picture of palette indexes with the 16 given RGB colours as an
+// 8-bit RGB PNG; the same input always gives the same bytes.
+bool host_png_write(const std::string& path, const uint8_t* indexes, int width, int height,
+                    const uint8_t rgb[16][3]);
+// Reads any PNG as 8-bit RGB (width*height*3 bytes).
+bool host_png_read_rgb(const std::string& path, std::vector<uint8_t>* rgb, int* width,
+                       int* height);
