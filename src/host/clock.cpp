@@ -1,0 +1,314 @@
+// The PC's two clocks, fed by one time source: the BIOS tick count (0x1800B0 ticks a day,
+// with the midnight flag) and the battery clock read and set in packed BCD. The source is a
+// virtual clock in headless runs and the host's local time plus an offset in the window.
+#include "host/host_internal.h"
+
+#include <ctime>
+
+namespace host_detail {
+
+namespace {
+
+struct Clock {
+    bool is_virtual = true;
+    // Virtual clock: a day and the ticks into it; milliseconds below one tick are carried.
+    int64_t day = days_from_civil(1994, 1, 1);
+    int32_t ticks = 0;
+    uint64_t ms_carry = 0; // in units of 1/86,400,000 tick
+    int64_t elapsed = 0;
+    // Host clock: local time now plus this many seconds.
+    int64_t offset = 0;
+    int64_t last_seen_day = 0;
+    bool seen = false;
+    bool midnight = false;
+};
+
+Clock& clk() {
+    static Clock c;
+    return c;
+}
+
+struct HostNow {
+    int64_t day;
+    int64_t ms_of_day;
+    LocalDateTime local;
+};
+
+HostNow host_now(int64_t offset) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    time_t t = static_cast<time_t>(ts.tv_sec + offset);
+    tm parts{};
+    localtime_r(&t, &parts);
+    HostNow n{};
+    n.local = {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
+               parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+    n.day = days_from_civil(n.local.year, n.local.month, n.local.day);
+    n.ms_of_day =
+        (static_cast<int64_t>(parts.tm_hour) * 3600 + parts.tm_min * 60 + parts.tm_sec) * 1000 +
+        ts.tv_nsec / 1000000;
+    return n;
+}
+
+int32_t ticks_from_ms(int64_t ms) {
+    int64_t t = ms * HOST_TICKS_PER_DAY / 86400000;
+    return static_cast<int32_t>(t >= HOST_TICKS_PER_DAY ? HOST_TICKS_PER_DAY - 1 : t);
+}
+
+void note_day(Clock& c, int64_t day) {
+    if (c.seen && day > c.last_seen_day) c.midnight = true;
+    c.last_seen_day = day;
+    c.seen = true;
+}
+
+} // namespace
+
+int64_t days_from_civil(int y, int m, int d) {
+    // The usual era-based conversion; exact for every proleptic Gregorian date.
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(int64_t z, int* y, int* m, int* d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *y = static_cast<int>(yoe + era * 400 + (*m <= 2));
+}
+
+int days_in_month(int y, int m) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12) return 0;
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
+    return days[m - 1];
+}
+
+int32_t ticks_from_seconds(int32_t seconds) {
+    const int64_t num = static_cast<int64_t>(seconds) * HOST_TICKS_PER_DAY;
+    return static_cast<int32_t>((num + 86399) / 86400);
+}
+
+int32_t seconds_from_ticks(int32_t ticks) {
+    return static_cast<int32_t>(static_cast<int64_t>(ticks) * 86400 / HOST_TICKS_PER_DAY);
+}
+
+bool parse_clock_option(const std::string& text, LocalDateTime* out) {
+    // Exactly YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS, digits where digits belong.
+    static const char FORM[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != 16 && text.size() != 19) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char f = FORM[i], c = text[i];
+        if (f == 'd' ? (c < '0' || c > '9') : c != f) return false;
+    }
+    auto num = [&text](size_t at, size_t len) {
+        int v = 0;
+        for (size_t i = at; i < at + len; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    LocalDateTime t{num(0, 4),  num(5, 2),  num(8, 2),
+                    num(11, 2), num(14, 2), text.size() == 19 ? num(17, 2) : 0};
+    if (t.year < 1000 || t.month < 1 || t.month > 12) return false;
+    if (t.day < 1 || t.day > days_in_month(t.year, t.month)) return false;
+    if (t.hour > 23 || t.minute > 59 || t.second > 59) return false;
+    *out = t;
+    return true;
+}
+
+void clock_use_virtual(const LocalDateTime& start) {
+    Clock& c = clk();
+    c = Clock{};
+    c.is_virtual = true;
+    c.day = days_from_civil(start.year, start.month, start.day);
+    c.ticks = ticks_from_seconds(start.hour * 3600 + start.minute * 60 + start.second);
+}
+
+void clock_use_host(int64_t offset_seconds) {
+    Clock& c = clk();
+    c = Clock{};
+    c.is_virtual = false;
+    c.offset = offset_seconds;
+}
+
+bool clock_is_virtual() {
+    return clk().is_virtual;
+}
+
+void clock_advance_ticks(int32_t ticks) {
+    Clock& c = clk();
+    if (!c.is_virtual || ticks <= 0) return;
+    c.elapsed += ticks;
+    int64_t t = static_cast<int64_t>(c.ticks) + ticks;
+    while (t >= HOST_TICKS_PER_DAY) {
+        t -= HOST_TICKS_PER_DAY;
+        ++c.day;
+        c.midnight = true;
+    }
+    c.ticks = static_cast<int32_t>(t);
+}
+
+void clock_advance_ms(uint32_t ms) {
+    Clock& c = clk();
+    if (!c.is_virtual) return;
+    c.ms_carry += static_cast<uint64_t>(ms) * HOST_TICKS_PER_DAY;
+    const uint64_t whole = c.ms_carry / 86400000u;
+    c.ms_carry %= 86400000u;
+    clock_advance_ticks(static_cast<int32_t>(whole));
+}
+
+int32_t clock_ticks_now() {
+    Clock& c = clk();
+    if (c.is_virtual) return c.ticks;
+    HostNow n = host_now(c.offset);
+    note_day(c, n.day);
+    return ticks_from_ms(n.ms_of_day);
+}
+
+int clock_ms_to_next_tick() {
+    Clock& c = clk();
+    if (c.is_virtual) return 0;
+    HostNow n = host_now(c.offset);
+    const int64_t t = ticks_from_ms(n.ms_of_day) + 1;
+    const int64_t next_ms = (t * 86400000 + HOST_TICKS_PER_DAY - 1) / HOST_TICKS_PER_DAY;
+    int64_t wait = next_ms - n.ms_of_day;
+    if (wait < 1) wait = 1;
+    if (wait > 60) wait = 60;
+    return static_cast<int>(wait);
+}
+
+void clock_now(LocalDateTime* out) {
+    Clock& c = clk();
+    if (!c.is_virtual) {
+        HostNow n = host_now(c.offset);
+        note_day(c, n.day);
+        *out = n.local;
+        return;
+    }
+    civil_from_days(c.day, &out->year, &out->month, &out->day);
+    const int32_t s = seconds_from_ticks(c.ticks);
+    out->hour = s / 3600;
+    out->minute = s / 60 % 60;
+    out->second = s % 60;
+}
+
+void clock_set(const LocalDateTime& t) {
+    Clock& c = clk();
+    if (c.is_virtual) {
+        const int64_t day = days_from_civil(t.year, t.month, t.day);
+        c.day = day;
+        c.ticks = ticks_from_seconds(t.hour * 3600 + t.minute * 60 + t.second);
+        c.ms_carry = 0;
+        return;
+    }
+    tm parts{};
+    parts.tm_year = t.year - 1900;
+    parts.tm_mon = t.month - 1;
+    parts.tm_mday = t.day;
+    parts.tm_hour = t.hour;
+    parts.tm_min = t.minute;
+    parts.tm_sec = t.second;
+    parts.tm_isdst = -1;
+    const time_t wanted = mktime(&parts);
+    c.offset = static_cast<int64_t>(wanted) - static_cast<int64_t>(time(nullptr));
+    c.seen = false;
+}
+
+int64_t clock_virtual_elapsed() {
+    return clk().elapsed;
+}
+
+int64_t clock_host_offset() {
+    return clk().offset;
+}
+
+} // namespace host_detail
+
+using namespace host_detail;
+
+int32_t host_tick_read(bool* midnight) {
+    Clock& c = clk();
+    const int32_t t = clock_ticks_now();
+    if (midnight) *midnight = c.midnight;
+    c.midnight = false;
+    front_end().on_tick_read();
+    return t;
+}
+
+namespace {
+
+uint8_t to_bcd(int v) {
+    return static_cast<uint8_t>((v / 10) * 16 + v % 10);
+}
+
+bool from_bcd(uint8_t b, int max, int* v) {
+    const int hi = b >> 4, lo = b & 0x0F;
+    if (hi > 9 || lo > 9) return false;
+    *v = hi * 10 + lo;
+    return *v <= max;
+}
+
+} // namespace
+
+bool host_rtc_read_time(RtcTime* t) {
+    LocalDateTime now{};
+    clock_now(&now);
+    t->hours_bcd = to_bcd(now.hour);
+    t->minutes_bcd = to_bcd(now.minute);
+    t->seconds_bcd = to_bcd(now.second);
+    return true;
+}
+
+bool host_rtc_read_date(RtcDate* d) {
+    LocalDateTime now{};
+    clock_now(&now);
+    d->century_bcd = to_bcd(now.year / 100 % 100);
+    d->year_bcd = to_bcd(now.year % 100);
+    d->month_bcd = to_bcd(now.month);
+    d->day_bcd = to_bcd(now.day);
+    return true;
+}
+
+namespace host_detail {
+
+// Both front ends move the emulated clock; the window one may also set the machine's.
+bool FrontEnd::set_clock_time(const RtcTime& t) {
+    LocalDateTime now{};
+    clock_now(&now);
+    if (!from_bcd(t.hours_bcd, 23, &now.hour) || !from_bcd(t.minutes_bcd, 59, &now.minute) ||
+        !from_bcd(t.seconds_bcd, 59, &now.second))
+        return false;
+    clock_set(now);
+    return true;
+}
+
+bool FrontEnd::set_clock_date(const RtcDate& d) {
+    LocalDateTime now{};
+    clock_now(&now);
+    int century = 0, year = 0;
+    if (!from_bcd(d.century_bcd, 99, &century) || !from_bcd(d.year_bcd, 99, &year) ||
+        !from_bcd(d.month_bcd, 12, &now.month) || !from_bcd(d.day_bcd, 31, &now.day))
+        return false;
+    now.year = century * 100 + year;
+    if (now.year < 1000 || now.month < 1 || now.day < 1 ||
+        now.day > days_in_month(now.year, now.month))
+        return false;
+    clock_set(now);
+    return true;
+}
+
+} // namespace host_detail
+
+bool host_rtc_set_time(const RtcTime& t) {
+    return front_end().set_clock_time(t);
+}
+bool host_rtc_set_date(const RtcDate& d) {
+    return front_end().set_clock_date(d);
+}

@@ -1,0 +1,142 @@
+// Pieces shared inside the host layer only: the front-end interface, the emulated time
+// source, the keyboard buffer and mouse state the front ends feed. Nothing outside src/host
+// includes this file.
+#pragma once
+
+#include "host/host.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace host_detail {
+
+// ---- Front ends -----------------------------------------------------------------------------
+
+// One implementation per front end (window, headless), chosen at start-up; the services of
+// host.h call through it and never ask which one it is.
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // host_idle: show the picture, then wait for a host event or the next tick.
+    virtual void idle() = 0;
+    // host_wait_tick: return after the next tick; takes no scripted input.
+    virtual void wait_tick() = 0;
+    // Moves host events that arrived meanwhile into the keyboard buffer and mouse counters,
+    // without waiting; called by the keyboard and mouse services.
+    virtual void pump() {}
+    // Called from host_tick_read: a front end may present a long drawing burst from here.
+    virtual void on_tick_read() {}
+    virtual void speaker_tone(uint16_t hz, uint16_t ms) = 0;
+    virtual void delay_ms(uint16_t ms) = 0;
+    virtual void pointer_visible(bool /*shown*/) {}
+    virtual void pointer_warp(int16_t /*x*/, int16_t /*y*/) {}
+    virtual void typematic(uint16_t /*bx*/) {}
+    // The RTC set services: the window sets the machine clock, headless its virtual clock.
+    virtual bool set_clock_time(const RtcTime& t);
+    virtual bool set_clock_date(const RtcDate& d);
+};
+
+// The active front end; a bare headless one (no script, no end-of-script Escapes) until a
+// front end is opened, so unit tests of other subsystems can use the services as they are.
+FrontEnd& front_end();
+void front_end_install(std::unique_ptr<FrontEnd> fe);
+void front_end_reset();
+
+std::unique_ptr<FrontEnd> make_headless_front_end(const HostConfig& cfg, bool escape_at_end);
+// Null with a message in *error when no display can be opened.
+std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& cfg, std::string* error);
+
+// The headless front end of the current run, or null when another one is active.
+class HeadlessFrontEnd;
+HeadlessFrontEnd* headless_front_end();
+bool headless_script_line(HeadlessFrontEnd& fe, const std::string& line, std::string* error);
+bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error);
+// Steps of the script not yet carried out when the program ended.
+int headless_steps_left(const HeadlessFrontEnd& fe);
+
+// Resets every emulated device and applies the options both front ends share; host_shutdown
+// takes the front end down and gives back what the run held.
+bool host_configure(const HostConfig& cfg, std::string* error);
+void host_shutdown();
+
+// ---- Configuration applied to the shared services ---------------------------------------------
+
+void vga_configure(bool present);
+void vga_reset();
+// True (once) when video memory, the palette or the mode changed since the last call.
+bool vga_take_dirty();
+bool vga_peek_dirty();
+// The screen as shown: 640x480 pixels as 8-bit RGB.
+void vga_render_rgb(uint8_t* rgb /* 640*480*3 */);
+
+void farheap_configure(uint32_t capacity_bytes);
+void farheap_reset();
+
+bool text_log_open(const std::string& path, std::string* error);
+void text_log_close();
+
+bool drives_configure(const std::vector<std::string>& specs, std::string* error);
+void drives_reset();
+
+// ---- Time source ------------------------------------------------------------------------------
+
+struct LocalDateTime {
+    int year, month, day; // month 1..12
+    int hour, minute, second;
+};
+
+// Parses YYYY-MM-DDTHH:MM[:SS]; false for anything else or an impossible date.
+bool parse_clock_option(const std::string& text, LocalDateTime* out);
+
+// Virtual clock (headless): starts at `start`, moves only when told.
+void clock_use_virtual(const LocalDateTime& start);
+// Host clock (window): local time now plus offset_seconds.
+void clock_use_host(int64_t offset_seconds);
+bool clock_is_virtual();
+// Virtual clock only: advance whole ticks, or milliseconds with the remainder carried.
+void clock_advance_ticks(int32_t ticks);
+void clock_advance_ms(uint32_t ms);
+// Ticks the virtual clock has advanced since it started (never goes back, even when set).
+int64_t clock_virtual_elapsed();
+// Ticks since midnight now; the midnight flag is raised on the day's roll-over and kept
+// until host_tick_read consumes it.
+int32_t clock_ticks_now();
+// Milliseconds until the next tick boundary (host clock; 0 for the virtual clock).
+int clock_ms_to_next_tick();
+void clock_now(LocalDateTime* out);
+// Virtual clock: moves it. Host clock: moves the offset (the window front end decides
+// whether the machine clock itself is set).
+void clock_set(const LocalDateTime& t);
+int64_t clock_host_offset();
+
+// Seconds from midnight to ticks (rounded up, so converting back gives the same second).
+int32_t ticks_from_seconds(int32_t seconds);
+int32_t seconds_from_ticks(int32_t ticks);
+// Days from 1970-01-01 of a civil date and back (proleptic Gregorian).
+int64_t days_from_civil(int y, int m, int d);
+void civil_from_days(int64_t days, int* y, int* m, int* d);
+int days_in_month(int y, int m);
+
+// ---- Keyboard buffer and mouse state (fed by the front ends) --------------------------------
+
+// The BIOS buffer holds 15 keys; a key arriving when it is full is dropped, as the BIOS does.
+constexpr int KBD_BUFFER_KEYS = 15;
+bool kbd_push(uint16_t code);
+int kbd_count();
+void kbd_reset();
+
+void mouse_configure(bool present);
+void mouse_reset();
+bool mouse_present();
+bool mouse_shown();
+void mouse_moved(int x, int y);
+// A press (down = true) or release of button 0 (left) or 1 (right) at the pointer.
+void mouse_button(int button, bool down);
+// The speaker log of the headless front end.
+void speaker_log(uint16_t hz, uint16_t ms);
+
+// Ends the process with a message on standard error (the end-of-script give-up).
+[[noreturn]] void host_fail(const std::string& message, int exit_code);
+
+} // namespace host_detail

@@ -1,0 +1,162 @@
+// The emulated adapter against the write-mode-0 / read-mode-0 rules the display driver
+// relies on: masked read-modify-write, Set/Reset, Map Mask, latches, Read Map Select.
+#include "host/host.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class VgaTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        host_open_headless(HostConfig{});
+        host_video_set_mode(0x12);
+    }
+    void TearDown() override { host_close(); }
+
+    // Reads back one byte of each plane with Read Map Select.
+    static std::vector<uint8_t> planes_at(uint16_t offset) {
+        std::vector<uint8_t> v;
+        for (uint8_t p = 0; p < 4; ++p) {
+            host_vga_gc_write(VGA_GC_READ_MAP_SELECT, p);
+            v.push_back(host_vga_read(offset));
+        }
+        host_vga_gc_write(VGA_GC_READ_MAP_SELECT, 0);
+        return v;
+    }
+
+    // The display driver's one-colour technique: Set/Reset c, Enable 0x0F, mask, read, write.
+    static void draw_masked(uint16_t offset, uint8_t colour, uint8_t mask) {
+        host_vga_gc_write(VGA_GC_SET_RESET, colour);
+        host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0x0F);
+        host_vga_gc_write(VGA_GC_BIT_MASK, mask);
+        host_vga_read(offset);
+        host_vga_write(offset, 0xFF);
+        host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0);
+        host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
+    }
+
+    static uint8_t pixel(const std::vector<uint8_t>& screen, int x, int y) {
+        return screen[y * 640 + x];
+    }
+};
+
+TEST_F(VgaTest, SetResetWithBitMaskChangesOnlyMaskedPixels) {
+    draw_masked(0, 9, 0xFF); // pixels 0..7 of row 0 in colour 9
+    draw_masked(0, 4, 0x3C); // pixels 2..5 in colour 4 over them
+    std::vector<uint8_t> screen(640 * 480);
+    host_vga_snapshot(screen.data());
+    const uint8_t expected[8] = {9, 9, 4, 4, 4, 4, 9, 9};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(screen, x, 0), expected[x]) << "x=" << x;
+    EXPECT_EQ(pixel(screen, 8, 0), 0);
+    EXPECT_EQ(pixel(screen, 0, 1), 0);
+    // Planes: 9 = 1001b, 4 = 0100b.
+    EXPECT_EQ(planes_at(0), (std::vector<uint8_t>{0xC3, 0x00, 0x3C, 0xC3}));
+}
+
+TEST_F(VgaTest, PixelAddressingFollowsRowsOfEightyBytes) {
+    struct Case {
+        int x, y;
+    } cases[] = {{0, 0}, {7, 0}, {8, 0}, {639, 0}, {0, 479}, {639, 479}, {321, 200}};
+    for (const Case& c : cases) {
+        host_video_set_mode(0x12);
+        draw_masked(static_cast<uint16_t>(c.y * 80 + c.x / 8), 15,
+                    static_cast<uint8_t>(0x80 >> (c.x % 8)));
+        std::vector<uint8_t> screen(640 * 480);
+        host_vga_snapshot(screen.data());
+        int lit = 0;
+        for (uint8_t v : screen) lit += v != 0;
+        EXPECT_EQ(lit, 1) << c.x << "," << c.y;
+        EXPECT_EQ(pixel(screen, c.x, c.y), 15) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(VgaTest, WriteWithoutReadUsesStaleLatches) {
+    draw_masked(0, 7, 0xFF); // byte 0 = colour 7 everywhere, latches now hold byte 0
+    host_vga_read(1);        // latches = byte 1 (colour 0)
+    host_vga_gc_write(VGA_GC_SET_RESET, 15);
+    host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0x0F);
+    host_vga_gc_write(VGA_GC_BIT_MASK, 0x0F);
+    host_vga_write(0, 0); // no read of byte 0 first: unmasked bits come from byte 1's latches
+    EXPECT_EQ(planes_at(0), (std::vector<uint8_t>{0x0F, 0x0F, 0x0F, 0x0F}));
+}
+
+TEST_F(VgaTest, MapMaskLimitsPlanesAndCpuDataIsUsedWithoutSetReset) {
+    host_vga_seq_write(VGA_SEQ_MAP_MASK, 0x05); // planes 0 and 2
+    host_vga_write(10, 0xA5);
+    EXPECT_EQ(planes_at(10), (std::vector<uint8_t>{0xA5, 0x00, 0xA5, 0x00}));
+    // Enable Set/Reset on plane 0 only: plane 0 takes Set/Reset, plane 2 the CPU byte.
+    host_vga_gc_write(VGA_GC_SET_RESET, 0x00);
+    host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0x01);
+    host_vga_write(10, 0x3C);
+    EXPECT_EQ(planes_at(10), (std::vector<uint8_t>{0x00, 0x00, 0x3C, 0x00}));
+}
+
+TEST_F(VgaTest, PlaneSaveAndRestoreRoundTrip) {
+    // The pop-up save: read each plane with Read Map Select, write it back with Map Mask.
+    for (uint16_t i = 0; i < 64; ++i)
+        draw_masked(i, static_cast<uint8_t>(i % 16), static_cast<uint8_t>(i * 37));
+    std::vector<uint8_t> before(640 * 480), after(640 * 480);
+    host_vga_snapshot(before.data());
+    std::vector<uint8_t> saved[4];
+    for (uint8_t p = 0; p < 4; ++p) {
+        host_vga_gc_write(VGA_GC_READ_MAP_SELECT, p);
+        for (uint16_t i = 0; i < 64; ++i) saved[p].push_back(host_vga_read(i));
+    }
+    draw_masked(0, 0, 0xFF);
+    for (uint16_t i = 0; i < 64; ++i) draw_masked(i, 3, 0xFF);
+    for (uint8_t p = 0; p < 4; ++p) {
+        host_vga_seq_write(VGA_SEQ_MAP_MASK, static_cast<uint8_t>(1 << p));
+        for (uint16_t i = 0; i < 64; ++i) host_vga_write(i, saved[p][i]);
+    }
+    host_vga_seq_write(VGA_SEQ_MAP_MASK, 0x0F);
+    host_vga_snapshot(after.data());
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(VgaTest, ModeSetClearsPlanesAndTextModeShowsNothing) {
+    draw_masked(100, 12, 0xFF);
+    host_video_set_mode(0x03);
+    std::vector<uint8_t> screen(640 * 480, 99);
+    host_vga_snapshot(screen.data());
+    for (uint8_t v : screen) ASSERT_EQ(v, 0);
+    host_video_set_mode(0x12);
+    EXPECT_EQ(planes_at(100), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST_F(VgaTest, PaletteAndRgbMapping) {
+    const uint8_t regs[17] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38,
+                              0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x2A};
+    host_video_set_palette(regs);
+    uint8_t back[17];
+    host_vga_palette(back);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(back[i], regs[i]) << i;
+    struct Case {
+        uint8_t v, r, g, b;
+    } cases[] = {{0x00, 0, 0, 0},          {0x01, 0, 0, 0xAA},       {0x04, 0xAA, 0, 0},
+                 {0x14, 0xAA, 0x55, 0},    {0x38, 0x55, 0x55, 0x55}, {0x3F, 0xFF, 0xFF, 0xFF},
+                 {0x07, 0xAA, 0xAA, 0xAA}, {0x3E, 0xFF, 0xFF, 0x55}};
+    for (const Case& c : cases) {
+        uint8_t r, g, b;
+        host_vga_rgb(c.v, &r, &g, &b);
+        EXPECT_EQ(r, c.r) << int(c.v);
+        EXPECT_EQ(g, c.g) << int(c.v);
+        EXPECT_EQ(b, c.b) << int(c.v);
+    }
+}
+
+TEST(VgaDisplayCode, VgaPresentOrAbsent) {
+    uint8_t code = 0;
+    HostConfig cfg;
+    host_open_headless(cfg);
+    EXPECT_TRUE(host_video_display_combination(&code));
+    EXPECT_EQ(code, 8);
+    cfg.no_vga = true;
+    host_open_headless(cfg);
+    EXPECT_FALSE(host_video_display_combination(&code));
+    host_close();
+}
+
+} // namespace
