@@ -1,0 +1,167 @@
+// The display driver: the only code that touches the VGA adapter. Mode 12h (640x480, 16
+// colours, four bit planes of 80 bytes a row), the palette, spans, pixels, lines, filled and
+// patterned rectangles, symbol rows, text in the 8x12 font, window frames, the save and
+// restore of screen areas under pop-ups, and the run-length pictures (".rlx").
+//
+// Every primitive writes video memory directly; there is no off-screen buffer. One-colour
+// primitives use Set/Reset with a masked read-modify-write per byte, so only the masked
+// pixels change (glyphs, patterns and symbol rows are transparent). Callers keep coordinates
+// inside 0..639 and 0..479; outside them nothing crashes but the picture is undefined.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t SCREEN_WIDTH = 640;
+constexpr int16_t SCREEN_HEIGHT = 480;
+constexpr int16_t SCREEN_ROW_BYTES = 80;
+
+// ---- Mode and palette ------------------------------------------------------------------
+
+// Asks the video BIOS for the display combination; only with VGA (code 7 or 8) sets mode
+// 12h and returns 480, else returns 0 and sets nothing. The caller logs "VGA Graphics Not
+// Ready" (message 2, severity Error, site 161) on 0.
+int16_t display_enter_graphics();
+// Back to text mode 3, when graphics was entered.
+void display_leave_graphics();
+// Loads the 16 palette registers and the border from palette table n (17 bytes; the border
+// is the first byte of the next table). Table 1 is the program's; tables outside 0..1 load
+// nothing.
+void palette_load(int16_t n);
+
+// ---- Lines and fills (c = palette index, low 4 bits) -------------------------------------
+
+// Pixels x0..x1 of row y; nothing when x1 < x0.
+void draw_hline(int16_t x0, int16_t x1, int16_t y, uint16_t c);
+void draw_pixel(int16_t x, int16_t y, uint16_t c);
+// Whole bytes only: byte ceil(x0 / 8) up to the byte before (x1 + 1) / 8.
+void fill_row_bytes(int16_t x0, int16_t x1, int16_t y, uint16_t c);
+// The same byte range on rows y0..y1.
+void fill_rect_bytes(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t c);
+// Pixel-exact filled rectangle.
+void fill_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t c);
+
+// Masks of draw_vline's w, bits 4-5: one pixel, the high byte as an 8-pixel mask in x's
+// byte, that mask from x to the byte's end, that mask ending at x.
+constexpr uint16_t VLINE_PIXEL = 0x00;
+constexpr uint16_t VLINE_BYTE = 0x10;
+constexpr uint16_t VLINE_FROM_X = 0x20;
+constexpr uint16_t VLINE_TO_X = 0x30;
+// Rows y0..y1 at x; colour = low 4 bits of w. The dash word rotates left once per row and
+// the row is drawn when the bit rotated out is 1 (0xFFFF draws every row).
+void draw_vline(int16_t x, int16_t y0, int16_t y1, uint16_t w, uint16_t dash);
+// Left and bottom edges in c1, right and top edges in c2 (c2 < 0: c1).
+void draw_rect_outline(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t c1, int16_t c2);
+
+// ---- Patterns and symbols ----------------------------------------------------------------
+
+// Colour word: low byte the palette index, high byte 0x00/0xFF solid, 1..15 a pattern id.
+// Pattern pixels of x0..x1 on row y, anchored to the screen; nothing for pattern id 0.
+void draw_pattern_span(int16_t x0, int16_t x1, int16_t y, uint16_t colour_word);
+// The same over whole bytes only (byte range as fill_row_bytes); nothing below 256.
+void draw_pattern_row_bytes(int16_t x0, int16_t x1, int16_t y, uint16_t colour_word);
+// Row y0 + k is drawn when bit 7 - (k mod 8) of the hatch word's low byte is set; on it the
+// (x1 - x0 + 1) / 8 whole bytes from x0 / 8 get the high byte's pixels in colour c.
+void draw_hatch_rect(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t c, uint16_t hatch);
+// word = bits * 256 + c: the 8 pixels of bits (bit 7 leftmost) at x..x+7 of row y, in c;
+// nothing when word < 256.
+void draw_symbol_row(int16_t x, int16_t y, uint16_t word);
+// Writes the whole byte at x / 8 in each plane directly (plane 0 = low byte of planes01,
+// plane 1 its high byte, planes 2 and 3 from planes23) on the rows the dash selects, as
+// draw_vline: eight pixels of up to eight colours at once.
+void write_plane_column(int16_t x, int16_t y0, int16_t y1, uint16_t dash, uint16_t planes01,
+                        uint16_t planes23);
+
+// ---- Text --------------------------------------------------------------------------------
+
+// At most 80 characters on rows y - 12 .. y - 1 (y is the row below the text), x aligned
+// down to a multiple of 8. Code 0 ends; 8-31 and 33-122 draw their glyph in c; 1-7, 32 and
+// 123-191 advance one cell; 192-255 advance (code - 192) cells. Transparent. Returns the
+// aligned x plus 8 per cell. Also logs the text through host_text_log.
+int16_t draw_text(int16_t x, int16_t y, const char* text, uint16_t c);
+
+// ---- Window frames -----------------------------------------------------------------------
+
+// Style word: scheme in bits 0-2 (0..6), interior texture in the high byte: 0 none, 1 dots
+// (pattern 2 in scheme entry 8), 2..7 a hatch word of FRAME_HATCH_WORDS.
+// Fills the interior (x0+8, y0+8)-(x1-8, y1-8) and its texture; nothing if x1 < x0 + 24 or
+// y1 < y0 + 17.
+void frame_fill(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t style);
+// The eight-line frame with mitred corners, interior included (x0, x1 aligned down to 8).
+void frame_draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint16_t style);
+// A ridge across a window between rows y_top and y_bottom, closing in towards the middle.
+void frame_separator(int16_t x0, int16_t y_top, int16_t x1, int16_t y_bottom, uint16_t style);
+
+// ---- Screen areas under pop-ups ----------------------------------------------------------
+
+// Fixes the region of whole 16-pixel words holding x0..x1, rows y0..y1, for the next
+// plane_save / plane_restore; returns rows * words (each plane takes twice that in bytes).
+uint16_t plane_region_set(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+// Copies one plane (0..3) of the region into buffer, row after row, left to right.
+void plane_save(int16_t plane, uint8_t* buffer);
+// Writes buffer back into that plane of the region.
+void plane_restore(int16_t plane, const uint8_t* buffer);
+
+// ---- Run-length pictures -----------------------------------------------------------------
+
+// Shows "<base>.rlx" from the current directory; with clear the screen is first filled with
+// the picture's background colour. Returns true when the whole body was read; false (and
+// nothing drawn, nothing logged) for an empty name, a missing file or a bad header. Runs
+// that fall outside the screen draw only their on-screen part.
+bool picture_show(const char* base, bool clear);
+
+// ---- Tables ------------------------------------------------------------------------------
+
+// Patterns 1..15: 32 pixels wide (4 bytes a row, bit 7 of byte 0 leftmost); PATTERN_ROWS[id]
+// rows (a power of two). Index 0 is unused (0 rows).
+constexpr int PATTERN_COUNT = 15;
+extern const uint8_t PATTERN_ROWS[PATTERN_COUNT + 1];
+// The rows of pattern id (1..15) as PATTERN_ROWS[id] * 4 bytes; nullptr for any other id.
+const uint8_t* pattern_bits(int id);
+
+// The 8x12 font: glyph of code k (FONT_FIRST..FONT_LAST) at byte (k - FONT_FIRST) * 12,
+// one byte a row, bit 7 leftmost.
+constexpr int FONT_FIRST = 8;
+constexpr int FONT_LAST = 122;
+constexpr int FONT_ROWS = 12;
+extern const uint8_t FONT_GLYPHS[(FONT_LAST - FONT_FIRST + 1) * FONT_ROWS];
+
+// Frame schemes 0..6: entries 0..7 the line colours from the outside in (7 also fills the
+// interior), entry 8 the interior texture's colour.
+constexpr int FRAME_SCHEME_COUNT = 7;
+extern const uint8_t FRAME_SCHEMES[FRAME_SCHEME_COUNT][9];
+// Hatch words of frame textures 2..7 (entries 0 and 1 unused).
+extern const uint16_t FRAME_HATCH_WORDS[8];
+
+// Palette tables 16 bytes apart (table 0 the adapter's default, table 1 the program's),
+// followed by the border byte of the last table.
+constexpr int PALETTE_TABLE_COUNT = 2;
+extern const uint8_t PALETTE_TABLES[PALETTE_TABLE_COUNT * 16 + 1];
+
+// ---- Run-length picture format (shared with the picture converter) ------------------------
+
+constexpr uint16_t RLX_MAGIC = 0x2552;
+constexpr int RLX_HEADER_BYTES = 16;
+constexpr int RLX_BUFFER_BYTES = 10000;
+constexpr int RLX_MAX_RUN = 239;
+
+struct RlxHeader {
+    uint16_t magic;
+    int32_t file_length;
+    uint8_t skip_colour;
+    uint8_t background;
+};
+
+// Reads the 16 header bytes (little-endian); false when the magic is wrong.
+bool rlx_header_parse(const uint8_t bytes[RLX_HEADER_BYTES], RlxHeader* header);
+// Writes the 16 header bytes; unused fields are zero.
+void rlx_header_write(const RlxHeader& header, uint8_t bytes[RLX_HEADER_BYTES]);
+
+// The body decoder, fed piece by piece; keeps the current row and x between pieces.
+struct RlxDecoder {
+    int32_t row = 0;
+    int32_t x = 0;
+    uint8_t skip_colour = 0;
+};
+// Decodes the whole pairs of a piece and draws their runs (clipped to the screen); a last
+// odd byte is left undecoded.
+void rlx_decode_piece(RlxDecoder& decoder, const uint8_t* piece, int32_t bytes);
