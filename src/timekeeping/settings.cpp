@@ -1,0 +1,100 @@
+// The time settings record and its file custime.dat: 11 bytes, little-endian, no header.
+#include <cstdio>
+#include <string>
+
+#include "core/core.h"
+#include "timekeeping/timekeeping.h"
+
+TimeSettings g_time_settings = {12, 0, SUMMER_AMERICAN, 0, -300, ZONE_DEFAULT, 0, 0, 0};
+
+void settings_defaults(TimeSettings& record) {
+    record.hour_style = 12;
+    record.date_style = 0;
+    record.summer_rule = SUMMER_AMERICAN;
+    record.reserved = 0;
+    record.std_offset = -300;
+    record.zone = ZONE_DEFAULT;
+    record.abbrev_1 = 0;
+    record.abbrev_2 = 0;
+    record.idle_timeout = 0;
+}
+
+void settings_decode(TimeSettings& record, const uint8_t bytes[TIME_SETTINGS_FILE_SIZE]) {
+    record.hour_style = bytes[0];
+    record.date_style = bytes[1];
+    record.summer_rule = bytes[2];
+    record.reserved = bytes[3];
+    record.std_offset = wrap_i16(bytes[4] | (bytes[5] << 8));
+    record.zone = bytes[6];
+    record.abbrev_1 = bytes[7];
+    record.abbrev_2 = bytes[8];
+    record.idle_timeout = wrap_i16(bytes[9] | (bytes[10] << 8));
+}
+
+void settings_encode(const TimeSettings& record, uint8_t bytes[TIME_SETTINGS_FILE_SIZE]) {
+    const uint16_t offset = static_cast<uint16_t>(record.std_offset);
+    const uint16_t timeout = static_cast<uint16_t>(record.idle_timeout);
+    bytes[0] = record.hour_style;
+    bytes[1] = record.date_style;
+    bytes[2] = record.summer_rule;
+    bytes[3] = record.reserved;
+    bytes[4] = static_cast<uint8_t>(offset & 0xFF);
+    bytes[5] = static_cast<uint8_t>(offset >> 8);
+    bytes[6] = record.zone;
+    bytes[7] = record.abbrev_1;
+    bytes[8] = record.abbrev_2;
+    bytes[9] = static_cast<uint8_t>(timeout & 0xFF);
+    bytes[10] = static_cast<uint8_t>(timeout >> 8);
+}
+
+void settings_sanitise(TimeSettings& record) {
+    if (record.zone >= ZONE_COUNT) record.zone = ZONE_DEFAULT;
+    if (record.hour_style != 12) record.hour_style = 24;
+    if (record.date_style > 2) record.date_style = 0;
+    if (record.summer_rule > SUMMER_EUROPEAN) record.summer_rule = SUMMER_NONE;
+    // The zone code keeps the offset in a signed byte of quarter hours.
+    if (record.std_offset < -1440 || record.std_offset > 1440) record.std_offset = -300;
+    if (record.idle_timeout < 0) record.idle_timeout = 0;
+}
+
+int16_t settings_load_file(const char* path, TimeSettings& record) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return 0;
+    uint8_t bytes[TIME_SETTINGS_FILE_SIZE];
+    const bool whole = std::fread(bytes, TIME_SETTINGS_FILE_SIZE, 1, file) == 1;
+    std::fclose(file);
+    if (!whole) {
+        settings_defaults(record);
+        return 0;
+    }
+    settings_decode(record, bytes);
+    settings_sanitise(record);
+    return 1;
+}
+
+int16_t settings_load() {
+    return settings_load_file(TIME_SETTINGS_FILE, g_time_settings);
+}
+
+// The record goes to a temporary file beside the target first, so a failed save leaves
+// the old settings whole.
+int16_t settings_save_file(const char* path, const TimeSettings& record) {
+    uint8_t bytes[TIME_SETTINGS_FILE_SIZE];
+    settings_encode(record, bytes);
+    const std::string temp = std::string(path) + ".tmp";
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    if (file == nullptr) return 0;
+    bool ok = std::fwrite(bytes, 1, TIME_SETTINGS_FILE_SIZE, file) == TIME_SETTINGS_FILE_SIZE;
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path) == 0;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int16_t settings_save() {
+    return settings_save_file(TIME_SETTINGS_FILE, g_time_settings);
+}
