@@ -8,21 +8,27 @@
 // ---- Integers as on the original machine ----------------------------------------------
 // Storage is exactly 16 or 32 bits; arithmetic is done wider and narrowed on purpose.
 // C++20 defines narrowing conversions as modular, so these wrap.
-constexpr int16_t wrap_i16(int32_t v) { return static_cast<int16_t>(v); }
-constexpr uint16_t wrap_u16(int32_t v) { return static_cast<uint16_t>(v); }
-constexpr int32_t wrap_i32(int64_t v) { return static_cast<int32_t>(v); }
+constexpr int16_t wrap_i16(int32_t v) {
+    return static_cast<int16_t>(v);
+}
+constexpr uint16_t wrap_u16(int32_t v) {
+    return static_cast<uint16_t>(v);
+}
+constexpr int32_t wrap_i32(int64_t v) {
+    return static_cast<int32_t>(v);
+}
 
 // ---- Error log --------------------------------------------------------------------------
 enum ErrorMessage : int16_t {
     MSG_NONE = 0,
-    MSG_NO_MEMORY = 1,        // "No Memory Left"
-    MSG_VGA_NOT_READY = 2,    // "VGA Graphics Not Ready"
-    MSG_MOUSE_NOT_FOUND = 3,  // "Mouse Not Found"
-    MSG_INTERNAL = 4,         // "Internal Error"
-    MSG_GARBAGE_IN_FILE = 5,  // "Garbage In File"
-    MSG_COULD_NOT_WRITE = 6,  // "Could Not Write File"
-    MSG_COULD_NOT_READ = 7,   // "Could Not Read File"
-    MSG_FILE_NOT_FOUND = 8,   // "File Not Found"
+    MSG_NO_MEMORY = 1,       // "No Memory Left"
+    MSG_VGA_NOT_READY = 2,   // "VGA Graphics Not Ready"
+    MSG_MOUSE_NOT_FOUND = 3, // "Mouse Not Found"
+    MSG_INTERNAL = 4,        // "Internal Error"
+    MSG_GARBAGE_IN_FILE = 5, // "Garbage In File"
+    MSG_COULD_NOT_WRITE = 6, // "Could Not Write File"
+    MSG_COULD_NOT_READ = 7,  // "Could Not Read File"
+    MSG_FILE_NOT_FOUND = 8,  // "File Not Found"
 };
 
 enum ErrorSeverity : int16_t {
@@ -68,7 +74,9 @@ int16_t error_log_print(const ErrorLog& log);
 inline void error_add(int16_t message, int16_t severity, int16_t site) {
     error_log_add(g_error_log, message, severity, site, 0);
 }
-inline bool error_ok() { return error_log_ok(g_error_log); }
+inline bool error_ok() {
+    return error_log_ok(g_error_log);
+}
 
 // Entry n of a packed sequence of NUL-terminated strings: skip n terminators.
 const char* packed_string_at(const char* packed, int n);
@@ -99,6 +107,12 @@ enum : EventFlags {
 constexpr EventFlags EVENT_FLAGS_INITIAL = 207;
 extern EventFlags g_event_flags;
 
-inline void event_raise(EventFlags bits) { g_event_flags = static_cast<EventFlags>(g_event_flags | bits); }
-inline void event_clear(EventFlags bits) { g_event_flags = static_cast<EventFlags>(g_event_flags & ~bits); }
-inline bool event_test(EventFlags bits) { return (g_event_flags & bits) != 0; }
+inline void event_raise(EventFlags bits) {
+    g_event_flags = static_cast<EventFlags>(g_event_flags | bits);
+}
+inline void event_clear(EventFlags bits) {
+    g_event_flags = static_cast<EventFlags>(g_event_flags & ~bits);
+}
+inline bool event_test(EventFlags bits) {
+    return (g_event_flags & bits) != 0;
+}

@@ -16,17 +16,20 @@ void error_log_init(ErrorLog& log) {
     log.worst = 0;
 }
 
-void error_log_add(ErrorLog& log, int16_t message, int16_t severity, int16_t site,
-                   int16_t value) {
+void error_log_add(ErrorLog& log, int16_t message, int16_t severity, int16_t site, int16_t value) {
     if (log.count >= ERROR_LOG_CAPACITY) return;
     log.records[log.count] = ErrorRecord{message, severity, site, value};
     ++log.count;
     if (severity > log.worst) log.worst = severity;
 }
 
-bool error_log_ok(const ErrorLog& log) { return log.worst < SEV_ERROR; }
+bool error_log_ok(const ErrorLog& log) {
+    return log.worst < SEV_ERROR;
+}
 
-int16_t error_log_count(const ErrorLog& log) { return log.count; }
+int16_t error_log_count(const ErrorLog& log) {
+    return log.count;
+}
 
 void error_log_format(const ErrorLog& log, char* buffer, size_t size, int i) {
     if (size == 0) return;
