@@ -28,14 +28,14 @@ int32_t solar_phase(int32_t sim_minutes) {
 } // namespace
 
 int16_t solar_day_of_year(const SimClock& clock) {
-    return wrap_i16((int64_t{solar_phase(clock.sim_minutes)} * 91) >> 17);
+    return wrap_i16(wrap_i32((int64_t{solar_phase(clock.sim_minutes)} * 91) >> 17));
 }
 
 void sun_position_update(SimClock& clock) {
     // Mean longitude from the March equinox: one tropical year is one full turn.
     const int32_t since_equinox =
         positive_mod(int64_t{clock.sim_minutes} - SUN_EQUINOX_REFERENCE, TROPICAL_YEAR_MINUTES);
-    int16_t a = wrap_i16((int64_t{since_equinox} * 4083) >> 15);
+    int16_t a = wrap_i16(wrap_i32((int64_t{since_equinox} * 4083) >> 15));
     // The northern summer half-year is stretched over more days.
     const int16_t b = fx_mul(a, SUN_ORBIT_CORRECTION_Q14);
     a = a > 0 ? wrap_i16(a - b) : wrap_i16(a + b);
@@ -43,5 +43,5 @@ void sun_position_update(SimClock& clock) {
 
     const int32_t k = (solar_phase(clock.sim_minutes) * 13) >> 16;
     const int32_t m = positive_mod(int64_t{clock.sim_minutes} + EQUATION_OF_TIME[k] + 4, 1440);
-    clock.sun_hour_angle = wrap_i16(((int64_t{m} * 372827) >> 13) + 32767);
+    clock.sun_hour_angle = wrap_i16(wrap_i32(((int64_t{m} * 372827) >> 13) + 32767));
 }
