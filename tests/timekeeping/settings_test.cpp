@@ -31,16 +31,16 @@ bool is_default(const TimeSettings& s) {
 // 24-hour, DMY, British, reserved 0x5A, -210 minutes, zone 3, "NZ", 600 seconds.
 const std::vector<uint8_t> SAMPLE = {24, 1, 3, 0x5A, 0x2E, 0xFF, 3, 'N', 'Z', 0x58, 0x02};
 
-using Settings = TimeTest;
+using CustimeFile = TimeTest;
 
-TEST_F(Settings, DefaultsBeforeAnythingRuns) {
+TEST_F(CustimeFile, DefaultsBeforeAnythingRuns) {
     EXPECT_TRUE(is_default(g_time_settings));
     TimeSettings s{};
     settings_defaults(s);
     EXPECT_TRUE(is_default(s));
 }
 
-TEST_F(Settings, RecordIsElevenLittleEndianBytes) {
+TEST_F(CustimeFile, RecordIsElevenLittleEndianBytes) {
     write_bytes(TIME_SETTINGS_FILE, SAMPLE);
     ASSERT_EQ(settings_load(), 1);
     const TimeSettings& s = g_time_settings;
@@ -59,7 +59,7 @@ TEST_F(Settings, RecordIsElevenLittleEndianBytes) {
     EXPECT_FALSE(fs::exists(std::string(TIME_SETTINGS_FILE) + ".tmp"));
 }
 
-TEST_F(Settings, MissingFileKeepsTheRecord) {
+TEST_F(CustimeFile, MissingFileKeepsTheRecord) {
     g_time_settings.zone = 5;
     g_time_settings.hour_style = 24;
     EXPECT_EQ(settings_load(), 0);
@@ -67,7 +67,7 @@ TEST_F(Settings, MissingFileKeepsTheRecord) {
     EXPECT_EQ(g_time_settings.hour_style, 24);
 }
 
-TEST_F(Settings, ShortFileGivesDefaults) {
+TEST_F(CustimeFile, ShortFileGivesDefaults) {
     for (size_t n : {0u, 1u, 6u, 10u}) {
         SCOPED_TRACE(n);
         write_bytes(TIME_SETTINGS_FILE, std::vector<uint8_t>(SAMPLE.begin(), SAMPLE.begin() + n));
@@ -112,7 +112,7 @@ int field_at(const TimeSettings& s, size_t at) {
     }
 }
 
-TEST_F(Settings, OddValuesLoadSafeOnes) {
+TEST_F(CustimeFile, OddValuesLoadSafeOnes) {
     const Odd cases[] = {
         {"zone 15", 6, {15}, 8},
         {"zone 255", 6, {255}, 8},
@@ -156,7 +156,7 @@ TEST_F(Settings, OddValuesLoadSafeOnes) {
     }
 }
 
-TEST_F(Settings, SaveReplacesTheOldFile) {
+TEST_F(CustimeFile, SaveReplacesTheOldFile) {
     write_bytes(TIME_SETTINGS_FILE, std::vector<uint8_t>(40, 0xAB));
     TimeSettings s{};
     settings_defaults(s);
@@ -168,7 +168,7 @@ TEST_F(Settings, SaveReplacesTheOldFile) {
 }
 
 // Tests run as root, where permissions stop nothing; each case blocks the save another way.
-TEST_F(Settings, FailedSaveReportsAndLeavesTheOldFileWhole) {
+TEST_F(CustimeFile, FailedSaveReportsAndLeavesTheOldFileWhole) {
     const std::vector<uint8_t> old_bytes = SAMPLE;
     TimeSettings s{};
     settings_defaults(s);

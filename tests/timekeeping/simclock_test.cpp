@@ -23,7 +23,7 @@ void pass_seconds(int64_t seconds) {
     while (pc_clock_seconds() < target) host_wait_tick();
 }
 
-class Clock : public TimeTest {
+class SimClockTest : public TimeTest {
   protected:
     void open(const char* pc_clock) {
         HostConfig cfg;
@@ -42,7 +42,7 @@ class Clock : public TimeTest {
 // 1 July 1990 12:00 on a PC clock that keeps EDT.
 constexpr int32_t JULY_1_1990_16_00_UTC = 1046661120 + (181 * 1440) + 16 * 60;
 
-TEST_F(Clock, InitTakesThePcClockAsSummerTimeWhenTheRuleSaysSo) {
+TEST_F(SimClockTest, InitTakesThePcClockAsSummerTimeWhenTheRuleSaysSo) {
     open("1990-07-01T12:00:00");
     simclock_init(g_sim_clock);
     const SimClock& c = g_sim_clock;
@@ -60,14 +60,14 @@ TEST_F(Clock, InitTakesThePcClockAsSummerTimeWhenTheRuleSaysSo) {
     EXPECT_EQ(g_zone_state.local_date.hour, 12);
 }
 
-TEST_F(Clock, WinterPcClockKeepsStandardTime) {
+TEST_F(SimClockTest, WinterPcClockKeepsStandardTime) {
     open("1990-01-01T07:30:00");
     simclock_init(g_sim_clock);
     EXPECT_EQ(g_sim_clock.pc_clock_offset, -300);
     EXPECT_EQ(g_sim_clock.sim_minutes, 1046661120 + 12 * 60 + 30);
 }
 
-TEST_F(Clock, InitReadsTheSettingsFile) {
+TEST_F(SimClockTest, InitReadsTheSettingsFile) {
     // Zone 3 "NZ", UTC-3:30, American rule, 24-hour clock.
     const uint8_t bytes[] = {24, 0, 2, 0, 0x2E, 0xFF, 3, 'N', 'Z', 0, 0};
     std::ofstream(TIME_SETTINGS_FILE, std::ios::binary)
@@ -83,7 +83,7 @@ TEST_F(Clock, InitReadsTheSettingsFile) {
     EXPECT_STREQ(text, "12:00 ");
 }
 
-TEST_F(Clock, RealTimeFollowsMinuteByMinute) {
+TEST_F(SimClockTest, RealTimeFollowsMinuteByMinute) {
     open("1994-03-10T08:00:10");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -107,7 +107,7 @@ TEST_F(Clock, RealTimeFollowsMinuteByMinute) {
     EXPECT_EQ(c.in_sync, 1);
 }
 
-TEST_F(Clock, FastClockRunsFromItsBasePoint) {
+TEST_F(SimClockTest, FastClockRunsFromItsBasePoint) {
     open("1994-03-10T08:00:00");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -123,7 +123,7 @@ TEST_F(Clock, FastClockRunsFromItsBasePoint) {
     EXPECT_EQ(c.sim_minutes, start + 1080);
 }
 
-TEST_F(Clock, SpeedChangesNeverJump) {
+TEST_F(SimClockTest, SpeedChangesNeverJump) {
     open("1994-03-10T08:00:20");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -151,7 +151,7 @@ TEST_F(Clock, SpeedChangesNeverJump) {
     EXPECT_EQ(c.sim_minutes, expected);
 }
 
-TEST_F(Clock, StoppedClockShiftsAndStands) {
+TEST_F(SimClockTest, StoppedClockShiftsAndStands) {
     open("1994-03-10T08:00:00");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -168,7 +168,7 @@ TEST_F(Clock, StoppedClockShiftsAndStands) {
     EXPECT_EQ(c.sim_minutes, stopped + 115);
 }
 
-TEST_F(Clock, RebaseKeepsTheSimulatedTime) {
+TEST_F(SimClockTest, RebaseKeepsTheSimulatedTime) {
     open("1994-03-10T08:00:00");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -183,7 +183,7 @@ TEST_F(Clock, RebaseKeepsTheSimulatedTime) {
 }
 
 // The flags compare with the time last lit, as the main loop keeps it.
-TEST_F(Clock, FlagsAtTwoAndFiveMinutes) {
+TEST_F(SimClockTest, FlagsAtTwoAndFiveMinutes) {
     open("1994-03-10T08:00:30");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -213,7 +213,7 @@ TEST_F(Clock, FlagsAtTwoAndFiveMinutes) {
 }
 
 // The same through the host's script: "wait" lets virtual time pass while idle.
-TEST_F(Clock, ScriptWaitMovesTheClock) {
+TEST_F(SimClockTest, ScriptWaitMovesTheClock) {
     open("1994-03-10T08:00:30");
     simclock_init(g_sim_clock);
     SimClock& c = g_sim_clock;
@@ -228,7 +228,7 @@ TEST_F(Clock, ScriptWaitMovesTheClock) {
     EXPECT_TRUE(event_test(EV_TIME_JUMP));
 }
 
-TEST_F(Clock, NoReadingIsGuarded) {
+TEST_F(SimClockTest, NoReadingIsGuarded) {
     CalendarDate date{};
     date.year = 1990;
     EXPECT_EQ(calendar_from_hardware_clock(date, 0), 0);
@@ -236,7 +236,7 @@ TEST_F(Clock, NoReadingIsGuarded) {
     EXPECT_EQ(calendar_to_minutes(date), 0);
 }
 
-TEST_F(Clock, HardwareReadingIsLocalTime) {
+TEST_F(SimClockTest, HardwareReadingIsLocalTime) {
     open("2005-12-31T23:59:58");
     read_hardware_clock();
     EXPECT_EQ(g_hardware_clock.valid, 1);
@@ -261,7 +261,7 @@ TEST_F(Clock, HardwareReadingIsLocalTime) {
     EXPECT_EQ(utc.minute, 59);
 }
 
-TEST(ClockTables, SpeedFactorsAndLabels) {
+TEST(SimClockTables, SpeedFactorsAndLabels) {
     const char* labels[SPEED_COUNT] = {"Stop  ", "1 X   ", "2 X   ", "6 X   ", "12 X  ",
                                        "24 X  ", "60 X  ", "120 X ", "240 X ", "360 X ",
                                        "720 X ", "1000 X", "1440 X"};

@@ -6,7 +6,7 @@
 
 namespace {
 
-using Texts = TimeTest;
+using TimeTexts = TimeTest;
 
 std::string clock_text(int hour_style, int16_t zone, int h, int m) {
     g_time_settings.hour_style = static_cast<uint8_t>(hour_style);
@@ -19,7 +19,7 @@ std::string clock_text(int hour_style, int16_t zone, int h, int m) {
     return buffer;
 }
 
-TEST_F(Texts, ClockTimeInBothStyles) {
+TEST_F(TimeTexts, ClockTimeInBothStyles) {
     struct Case {
         int style;
         int16_t zone;
@@ -37,7 +37,7 @@ TEST_F(Texts, ClockTimeInBothStyles) {
     }
 }
 
-TEST_F(Texts, CalendarDateInEveryStyle) {
+TEST_F(TimeTexts, CalendarDateInEveryStyle) {
     calendar_from_minutes(g_zone_state.local_date, 1046661120, 0); // Monday 1 January 1990
     const char* expected[] = {"Mon, Jan  1, 1990", "Mon,  1 Jan, 1990", "Mon, 1990 Jan  1"};
     for (uint8_t style = 0; style < 3; ++style) {
@@ -57,7 +57,7 @@ TEST_F(Texts, CalendarDateInEveryStyle) {
     EXPECT_STREQ(buffer, "Tue, Jan 30, 1990");
 }
 
-TEST_F(Texts, ParseTypedTimes) {
+TEST_F(TimeTexts, ParseTypedTimes) {
     struct Case {
         const char* text;
         int hour, minute;
@@ -78,7 +78,7 @@ TEST_F(Texts, ParseTypedTimes) {
     }
 }
 
-TEST_F(Texts, TypedMinutesCarryIntoTheHour) {
+TEST_F(TimeTexts, TypedMinutesCarryIntoTheHour) {
     CalendarDate& local = g_zone_state.local_date;
     calendar_from_minutes(local, 1046661120, -300); // 31 December 1989, 19:00 EST
     parse_clock_time("10:75");

@@ -37,9 +37,9 @@ Shown show(int16_t zone, int16_t summer_mode, int32_t minutes) {
     return {z.label, z.local_date.hour, z.local_date.minute, z.summer_flag, z.abbrev_row};
 }
 
-using Zones = TimeTest;
+using TimeZones = TimeTest;
 
-TEST_F(Zones, CodesGiveOffsetsAndRules) {
+TEST_F(TimeZones, CodesGiveOffsetsAndRules) {
     const int16_t offsets[ZONE_COUNT] = {0,    0,    0,    0,    60,   0,    -210, -240,
                                          -300, -360, -420, -480, -540, -600, 540};
     const int16_t rules[ZONE_COUNT] = {0, 0, 0, 0, 4, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1};
@@ -57,7 +57,7 @@ TEST_F(Zones, CodesGiveOffsetsAndRules) {
     EXPECT_STREQ(packed_string_at(ZONE_SETUP_NAMES, 12), "Japan       ");
 }
 
-TEST_F(Zones, EasternWithSummerModes) {
+TEST_F(TimeZones, EasternWithSummerModes) {
     const int32_t july = utc(1990, 7, 1, 16, 0);
     struct Case {
         int16_t mode;
@@ -80,7 +80,7 @@ TEST_F(Zones, EasternWithSummerModes) {
     EXPECT_STREQ(zone_abbreviation_row() + 8 * ZONE_ABBREV_SIZE, "EST  ");
 }
 
-TEST_F(Zones, UniversalIgnoresSummerMode) {
+TEST_F(TimeZones, UniversalIgnoresSummerMode) {
     for (int16_t mode : {SUMMER_MODE_AUTO, SUMMER_MODE_DST, SUMMER_MODE_STD}) {
         g_zone_state.abbrev_row = 1;
         const Shown s = show(ZONE_UNIVERSAL, mode, utc(1990, 7, 1, 16, 5));
@@ -92,7 +92,7 @@ TEST_F(Zones, UniversalIgnoresSummerMode) {
     }
 }
 
-TEST_F(Zones, NominalZonesOfTheEye) {
+TEST_F(TimeZones, NominalZonesOfTheEye) {
     struct Case {
         const char* what;
         int16_t lat, lon, mode;
@@ -126,7 +126,7 @@ TEST_F(Zones, NominalZonesOfTheEye) {
     }
 }
 
-TEST_F(Zones, LocalZoneBeforeAnyIdentification) {
+TEST_F(TimeZones, LocalZoneBeforeAnyIdentification) {
     EXPECT_EQ(show(ZONE_LOCAL, SUMMER_MODE_AUTO, utc(1990, 7, 1, 12, 0)).label, "UTC+0");
     // Half-hour offsets read as hours and minutes.
     g_zone_codes[ZONE_LOCAL] = 0x2200; // +8:30, rule 0
@@ -135,7 +135,7 @@ TEST_F(Zones, LocalZoneBeforeAnyIdentification) {
     EXPECT_EQ(show(ZONE_LOCAL, SUMMER_MODE_AUTO, utc(1990, 7, 1, 12, 0)).label, "UTC-3:30");
 }
 
-TEST_F(Zones, OtherZoneTakesTheSettingsLetters) {
+TEST_F(TimeZones, OtherZoneTakesTheSettingsLetters) {
     g_time_settings.abbrev_1 = 'N';
     g_time_settings.abbrev_2 = 'Z';
     zone_apply_abbreviation();
@@ -156,7 +156,7 @@ TEST_F(Zones, OtherZoneTakesTheSettingsLetters) {
 
 // The change falls at 02:00 local time: in spring judged on standard time, in autumn on
 // summer time, because the rule is applied to the local time of the previous state.
-TEST_F(Zones, SummerTimeChangesAtTwoLocal) {
+TEST_F(TimeZones, SummerTimeChangesAtTwoLocal) {
     struct Step {
         int32_t minutes;
         int hour, minute, summer;
@@ -183,7 +183,7 @@ TEST_F(Zones, SummerTimeChangesAtTwoLocal) {
     }
 }
 
-TEST_F(Zones, ZoneOutsideTheTableReadsAsEastern) {
+TEST_F(TimeZones, ZoneOutsideTheTableReadsAsEastern) {
     for (int16_t zone : {int16_t{15}, int16_t{-1}, int16_t{32767}}) {
         const Shown s = show(zone, SUMMER_MODE_STD, utc(1990, 7, 1, 16, 0));
         EXPECT_EQ(s.label, "EST  ") << zone;
