@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int16_t SCREEN_WIDTH = 640;
 constexpr int16_t SCREEN_HEIGHT = 480;
@@ -118,12 +119,12 @@ extern const uint8_t PATTERN_ROWS[PATTERN_COUNT + 1];
 // The rows of pattern id (1..15) as PATTERN_ROWS[id] * 4 bytes; nullptr for any other id.
 const uint8_t* pattern_bits(int id);
 
-// The 8x12 font: glyph of code k (FONT_FIRST..FONT_LAST) at byte (k - FONT_FIRST) * 12,
-// one byte a row, bit 7 leftmost.
+// The 8x12 font: codes FONT_FIRST..FONT_LAST, one byte a row, bit 7 leftmost.
 constexpr int FONT_FIRST = 8;
 constexpr int FONT_LAST = 122;
 constexpr int FONT_ROWS = 12;
-extern const uint8_t FONT_GLYPHS[(FONT_LAST - FONT_FIRST + 1) * FONT_ROWS];
+// The FONT_ROWS bytes of a code's glyph; nullptr for codes without one.
+const uint8_t* font_glyph(int code);
 
 // Frame schemes 0..6: entries 0..7 the line colours from the outside in (7 also fills the
 // interior), entry 8 the interior texture's colour.
@@ -165,3 +166,9 @@ struct RlxDecoder {
 // Decodes the whole pairs of a piece and draws their runs (clipped to the screen); a last
 // odd byte is left undecoded.
 void rlx_decode_piece(RlxDecoder& decoder, const uint8_t* piece, int32_t bytes);
+
+// A whole 640x480 picture of palette indexes (row by row) as an .rlx file, header included:
+// a row marker at every row start, runs of at most 239 pixels, the row's trailing runs in
+// the skip colour left out (the next marker resets x anyway). A skip colour above 15 skips
+// nothing.
+std::vector<uint8_t> rlx_encode(const uint8_t* indexes, uint8_t skip_colour, uint8_t background);
