@@ -104,9 +104,14 @@ void zone_local_time(const SimClock& clock) {
     if (clock.summer_mode == SUMMER_MODE_AUTO && rule > 1) {
         const int16_t in_effect = summer_time_in_effect(z.local_date, rule);
         if (in_effect != z.summer_flag) {
-            z.summer_flag = in_effect;
-            off = z.summer_flag ? sum_off : std_off;
-            calendar_from_minutes(z.local_date, clock.sim_minutes, off);
+            CalendarDate next{};
+            calendar_from_minutes(next, clock.sim_minutes, in_effect ? sum_off : std_off);
+            // In the hour repeated at the autumn change the standard reading still looks
+            // like summer; going back onto summer time needs the summer reading to agree.
+            if (in_effect == 0 || summer_time_in_effect(next, rule) == 1) {
+                z.summer_flag = in_effect;
+                z.local_date = next;
+            }
         }
     }
     const int row = z.summer_flag ? 1 : 0;

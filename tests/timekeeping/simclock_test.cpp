@@ -234,6 +234,16 @@ TEST_F(SimClockTest, NoReadingIsGuarded) {
     EXPECT_EQ(calendar_from_hardware_clock(date, 0), 0);
     EXPECT_EQ(date.year, YEAR_NO_READING);
     EXPECT_EQ(calendar_to_minutes(date), 0);
+    // A clock that answered nothing reads as zeros: month "0" is taken as January, and
+    // day 0 of January of year 0 is the day before it, 31 December of year -1.
+    g_hardware_clock = HardwareClockReading{};
+    g_hardware_clock.valid = 1;
+    calendar_from_hardware_clock(date, 0);
+    CalendarDate back{};
+    calendar_from_minutes(back, calendar_to_minutes(date), 0);
+    EXPECT_EQ(back.year, -1);
+    EXPECT_EQ(back.month, 11);
+    EXPECT_EQ(back.day, 31);
 }
 
 TEST_F(SimClockTest, HardwareReadingIsLocalTime) {

@@ -181,6 +181,26 @@ TEST_F(TimeZones, SummerTimeChangesAtTwoLocal) {
         EXPECT_EQ(shown.minute, s.minute);
         EXPECT_EQ(shown.summer, s.summer);
     }
+    // Through the repeated hour the clock stays on standard time, rebuild after rebuild,
+    // whether the previous call was on summer or standard time.
+    for (int16_t start_flag : {int16_t{0}, int16_t{1}}) {
+        g_zone_state = ZoneState{};
+        g_zone_state.summer_flag = start_flag;
+        for (int minute = 0; minute < 60; ++minute) {
+            const Shown shown = show(8, SUMMER_MODE_AUTO, utc(1990, 10, 28, 6, minute));
+            EXPECT_EQ(shown.label, "EST  ") << start_flag << " " << minute;
+            EXPECT_EQ(shown.hour, 1) << start_flag << " " << minute;
+            EXPECT_EQ(shown.minute, minute);
+        }
+        EXPECT_EQ(show(8, SUMMER_MODE_AUTO, utc(1990, 10, 28, 7, 0)).hour, 2);
+    }
+    // And through the spring gap it is on summer time from 02:00 standard on.
+    for (int minute = 0; minute < 60; ++minute) {
+        g_zone_state = ZoneState{};
+        const Shown shown = show(8, SUMMER_MODE_AUTO, utc(1990, 4, 1, 7, minute));
+        EXPECT_EQ(shown.label, "EDT  ") << minute;
+        EXPECT_EQ(shown.hour, 3) << minute;
+    }
 }
 
 TEST_F(TimeZones, ZoneOutsideTheTableReadsAsEastern) {
