@@ -166,8 +166,9 @@ int16_t zone_code_offset(uint16_t code);
 const char* zone_abbreviation_row();
 
 struct SimClock;
-// Fills g_zone_state for the clock's zone, summer_mode and sim_minutes. A clock zone outside
-// 0..14 (a damaged saved view) is read as zone 8.
+// Fills g_zone_state for the clock's zone, summer_mode and sim_minutes. In Auto, summer time
+// begins at 02:00 standard and ends at 02:00 summer time; the repeated hour reads as standard
+// time at every call. A clock zone outside 0..14 (a damaged saved view) is read as zone 8.
 void zone_local_time(const SimClock& clock);
 
 // ---- Simulated clock and the Sun ------------------------------------------------------------
