@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev
-              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nodejs npm)
+              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nodejs npm nlohmann-json3-dev)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do

@@ -1,0 +1,514 @@
+#include "mapc/planar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <unordered_map>
+
+namespace {
+
+constexpr int32_t X_MAX = 32768;
+constexpr int32_t Y_MAX = 16384;
+constexpr int COLS = 32;
+
+// A directed segment of the outline soup. Before labelling, left/right are country indexes
+// (-1 the sea); afterwards area indexes.
+struct Seg {
+    IPoint a, b;
+    int left, right;
+    bool artificial; // on the antimeridian or a pole: a seam of the source, not a coast
+};
+
+int wrap_col(int c) {
+    return ((c + 16) % COLS + COLS) % COLS - 16;
+}
+// Grid lines lie half a unit off the integer points, so no vertex is ever on one.
+int col_of(double x) {
+    return wrap_col(static_cast<int>(std::floor((x - 0.5) / GRID_STEP)));
+}
+int row_of(double y) {
+    int r = static_cast<int>(std::floor((y - 0.5) / GRID_STEP));
+    return std::clamp(r, -8, 7);
+}
+int cell_id(int col, int row) {
+    return (row + 8) * COLS + (col + 16);
+}
+
+int32_t to_bam_x(double lon) {
+    return std::clamp(static_cast<int32_t>(std::lround(lon * BAM_PER_DEG)), -X_MAX, X_MAX);
+}
+int32_t to_bam_y(double lat) {
+    return std::clamp(static_cast<int32_t>(std::lround(lat * BAM_PER_DEG)), -Y_MAX, Y_MAX);
+}
+int32_t wrap16(int32_t v) {
+    return static_cast<int16_t>(v);
+}
+
+double signed_area(const std::vector<IPoint>& ring) {
+    double s = 0;
+    for (size_t i = 0; i + 1 < ring.size(); ++i)
+        s += static_cast<double>(ring[i].x) * ring[i + 1].y -
+             static_cast<double>(ring[i + 1].x) * ring[i].y;
+    return s / 2;
+}
+
+// Smallest longitude interval holding every x: returns west and east (east >= west, may pass
+// 32767 when the interval wraps through the antimeridian).
+void circular_span(std::vector<int32_t> xs, int32_t* west, int32_t* east) {
+    if (xs.empty()) {
+        *west = *east = 0;
+        return;
+    }
+    for (int32_t& x : xs) x = wrap16(x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    size_t n = xs.size();
+    int64_t best_gap = static_cast<int64_t>(xs[0]) + 65536 - xs[n - 1];
+    size_t after = 0; // index of the first x after the largest gap
+    for (size_t i = 1; i < n; ++i) {
+        int64_t gap = static_cast<int64_t>(xs[i]) - xs[i - 1];
+        if (gap > best_gap) {
+            best_gap = gap;
+            after = i;
+        }
+    }
+    *west = xs[after];
+    *east = after == 0 ? xs[n - 1] : xs[after - 1] + 65536;
+}
+
+struct Crossing {
+    double along; // coordinate along the grid line
+    IPoint p;     // the rounded split point
+};
+
+uint32_t vertex_key(const IPoint& p) {
+    return (static_cast<uint32_t>(p.x + X_MAX) << 16) | static_cast<uint32_t>(p.y + Y_MAX);
+}
+
+} // namespace
+
+int grid_cell(double x, double y) {
+    return cell_id(col_of(x), row_of(y));
+}
+
+double geo_distance_deg(double lon1, double lat1, double lon2, double lat2) {
+    constexpr double r = std::numbers::pi / 180;
+    double p1 = lat1 * r, p2 = lat2 * r, dl = (lon2 - lon1) * r;
+    double s = std::sin((p2 - p1) / 2), t = std::sin(dl / 2);
+    double h = s * s + std::cos(p1) * std::cos(p2) * t * t;
+    return 2 * std::asin(std::min(1.0, std::sqrt(h))) / r;
+}
+
+PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
+    PlanarMap map;
+    const int ncountries = static_cast<int>(topo.countries.size());
+
+    // 1. Arcs in binary angles, with the country on each side found from ring orientation.
+    std::vector<std::vector<IPoint>> arcs(topo.arcs.size());
+    for (size_t i = 0; i < topo.arcs.size(); ++i) {
+        for (const GeoPoint& g : topo.arcs[i]) {
+            IPoint p{to_bam_x(g.lon), to_bam_y(g.lat)};
+            if (arcs[i].empty() || !(arcs[i].back() == p)) arcs[i].push_back(p);
+        }
+    }
+    std::vector<int> arc_left(arcs.size(), -1), arc_right(arcs.size(), -1);
+    std::vector<int> arc_uses(arcs.size(), 0);
+    for (int c = 0; c < ncountries; ++c) {
+        for (const auto& poly : topo.countries[c].polygons) {
+            for (size_t r = 0; r < poly.size(); ++r) {
+                std::vector<IPoint> ring;
+                for (int ref : poly[r]) {
+                    const auto& a = arcs[static_cast<size_t>(ref < 0 ? ~ref : ref)];
+                    std::vector<IPoint> part(a);
+                    if (ref < 0) std::reverse(part.begin(), part.end());
+                    for (size_t k = ring.empty() ? 0 : 1; k < part.size(); ++k)
+                        ring.push_back(part[k]);
+                }
+                double area = signed_area(ring);
+                bool exterior = r == 0;
+                // The polygon's inside is on the left of a counter-clockwise exterior ring
+                // and of a clockwise hole.
+                bool inside_left = exterior ? area > 0 : area < 0;
+                for (int ref : poly[r]) {
+                    size_t i = static_cast<size_t>(ref < 0 ? ~ref : ref);
+                    bool left = (ref >= 0) == inside_left;
+                    (left ? arc_left[i] : arc_right[i]) = c;
+                    ++arc_uses[i];
+                }
+            }
+        }
+    }
+
+    std::vector<Seg> soup;
+    for (size_t i = 0; i < arcs.size(); ++i) {
+        if (arc_uses[i] == 0) continue;
+        if (arc_left[i] == arc_right[i]) continue; // inside one country
+        const auto& a = arcs[i];
+        for (size_t k = 0; k + 1 < a.size(); ++k) {
+            Seg s{a[k], a[k + 1], arc_left[i], arc_right[i], false};
+            s.artificial = (s.a.x == s.b.x && std::abs(s.a.x) == X_MAX) ||
+                           (s.a.y == s.b.y && std::abs(s.a.y) == Y_MAX);
+            soup.push_back(s);
+        }
+    }
+
+    // 2. Which countries are too large to be one area.
+    map.extents.assign(static_cast<size_t>(ncountries), {});
+    {
+        std::vector<std::vector<int32_t>> xs(static_cast<size_t>(ncountries));
+        std::vector<int32_t> ymin(static_cast<size_t>(ncountries), Y_MAX),
+            ymax(static_cast<size_t>(ncountries), -Y_MAX);
+        for (const Seg& s : soup) {
+            for (int c : {s.left, s.right}) {
+                if (c < 0) continue;
+                auto ci = static_cast<size_t>(c);
+                xs[ci].push_back(s.a.x);
+                ymin[ci] = std::min(ymin[ci], s.a.y);
+                ymax[ci] = std::max(ymax[ci], s.a.y);
+            }
+        }
+        for (int c = 0; c < ncountries; ++c) {
+            auto ci = static_cast<size_t>(c);
+            CountryExtent& e = map.extents[ci];
+            if (xs[ci].empty()) continue;
+            int32_t w, east;
+            circular_span(xs[ci], &w, &east);
+            e.west = w / BAM_PER_DEG;
+            e.east = east / BAM_PER_DEG;
+            e.south = ymin[ci] / BAM_PER_DEG;
+            e.north = ymax[ci] / BAM_PER_DEG;
+            e.centre_lon = (e.west + e.east) / 2;
+            e.centre_lat = (e.south + e.north) / 2;
+        }
+        for (const Seg& s : soup) {
+            for (int c : {s.left, s.right}) {
+                if (c < 0) continue;
+                CountryExtent& e = map.extents[static_cast<size_t>(c)];
+                double d = geo_distance_deg(e.centre_lon, e.centre_lat, s.a.x / BAM_PER_DEG,
+                                            s.a.y / BAM_PER_DEG);
+                e.radius_deg = std::max(e.radius_deg, d);
+            }
+        }
+        for (auto& e : map.extents) e.cut = e.radius_deg > options.whole_radius_deg;
+    }
+    auto is_cut = [&](int c) { return c >= 0 && map.extents[static_cast<size_t>(c)].cut; };
+
+    // 3. Areas are made on demand: (country, cell) for pieces, (country, -1) for the rest.
+    std::map<std::pair<int, int>, int> area_of;
+    auto area_for = [&](int country, int cell) {
+        if (country < 0) return -1;
+        auto key = std::make_pair(country, cell);
+        auto it = area_of.find(key);
+        if (it != area_of.end()) return it->second;
+        int parent = -1;
+        if (cell >= 0) parent = -1; // filled below once records exist
+        MapArea a;
+        a.country = country;
+        a.cell = cell;
+        a.parent = parent;
+        int index = static_cast<int>(map.areas.size());
+        map.areas.push_back(a);
+        area_of[key] = index;
+        return index;
+    };
+    // Country records first, in source order: whole countries and the records of cut ones.
+    for (int c = 0; c < ncountries; ++c) {
+        int i = area_for(c, -1);
+        map.areas[static_cast<size_t>(i)].drawn = !is_cut(c);
+    }
+
+    // 4. Split the outlines of cut countries at the grid lines; gather the crossings.
+    std::unordered_map<int64_t, std::vector<Crossing>> crossings; // key: country * 64 + line
+    std::vector<Seg> out;
+    out.reserve(soup.size());
+    for (const Seg& s : soup) {
+        bool cl = is_cut(s.left), cr = is_cut(s.right);
+        if (!cl && !cr) {
+            if (!s.artificial)
+                out.push_back({s.a, s.b, area_for(s.left, -1), area_for(s.right, -1), false});
+            continue;
+        }
+        struct Split {
+            double t;
+            IPoint p;
+        };
+        std::vector<Split> splits;
+        auto add_crossing = [&](int line, double t, double along, IPoint p) {
+            splits.push_back({t, p});
+            for (int c : {s.left, s.right})
+                if (is_cut(c)) crossings[static_cast<int64_t>(c) * 64 + line].push_back({along, p});
+        };
+        double ax = s.a.x, ay = s.a.y, bx = s.b.x, by = s.b.y;
+        if (s.a.x != s.b.x) {
+            for (int k = -16; k <= 15; ++k) {
+                double l = k * GRID_STEP + 0.5;
+                if ((ax < l) == (bx < l)) continue;
+                double t = (l - ax) / (bx - ax);
+                double y = ay + t * (by - ay);
+                add_crossing(k + 16, t, y, {k * GRID_STEP, static_cast<int32_t>(std::lround(y))});
+            }
+        }
+        if (s.a.y != s.b.y) {
+            for (int m = -7; m <= 7; ++m) {
+                double l = m * GRID_STEP + 0.5;
+                if ((ay < l) == (by < l)) continue;
+                double t = (l - ay) / (by - ay);
+                double x = ax + t * (bx - ax);
+                add_crossing(32 + m + 7, t, x,
+                             {static_cast<int32_t>(std::lround(x)), m * GRID_STEP});
+            }
+        }
+        if (s.artificial) continue; // the seam counts for inside/outside, then goes
+        std::sort(splits.begin(), splits.end(),
+                  [](const Split& p, const Split& q) { return p.t < q.t; });
+        double t0 = 0;
+        IPoint p0 = s.a;
+        for (size_t k = 0; k <= splits.size(); ++k) {
+            double t1 = k < splits.size() ? splits[k].t : 1.0;
+            IPoint p1 = k < splits.size() ? splits[k].p : s.b;
+            double tm = (t0 + t1) / 2;
+            int cell = grid_cell(ax + tm * (bx - ax), ay + tm * (by - ay));
+            int l = cl ? area_for(s.left, cell) : area_for(s.left, -1);
+            int r = cr ? area_for(s.right, cell) : area_for(s.right, -1);
+            out.push_back({p0, p1, l, r, false});
+            t0 = t1;
+            p0 = p1;
+        }
+    }
+
+    // 5. Cut edges along the grid lines inside each cut country.
+    for (auto& [key, list] : crossings) {
+        int c = static_cast<int>(key / 64);
+        int line = static_cast<int>(key % 64);
+        std::sort(list.begin(), list.end(),
+                  [](const Crossing& p, const Crossing& q) { return p.along < q.along; });
+        if (list.size() % 2 != 0) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "%s: odd number of crossings with grid line %d",
+                          topo.countries[static_cast<size_t>(c)].name.c_str(), line);
+            map.warnings.push_back(buf);
+            continue;
+        }
+        bool vertical = line < 32;
+        int k = vertical ? line - 16 : 0;
+        int m = vertical ? 0 : line - 32 - 7;
+        for (size_t i = 0; i + 1 < list.size(); i += 2) {
+            std::vector<std::pair<double, IPoint>> v;
+            v.push_back({list[i].along, list[i].p});
+            double lo = list[i].along, hi = list[i + 1].along;
+            if (vertical) {
+                for (int mm = -7; mm <= 7; ++mm) {
+                    double l = mm * GRID_STEP + 0.5;
+                    if (l > lo && l < hi) v.push_back({l, {k * GRID_STEP, mm * GRID_STEP}});
+                }
+            } else {
+                for (int kk = -16; kk <= 15; ++kk) {
+                    double l = kk * GRID_STEP + 0.5;
+                    if (l > lo && l < hi) v.push_back({l, {kk * GRID_STEP, m * GRID_STEP}});
+                }
+            }
+            v.push_back({hi, list[i + 1].p});
+            for (size_t j = 0; j + 1 < v.size(); ++j) {
+                double mid = (v[j].first + v[j + 1].first) / 2;
+                int left, right;
+                if (vertical) { // runs north: west on the left
+                    int row = row_of(mid);
+                    left = area_for(c, cell_id(wrap_col(k - 1), row));
+                    right = area_for(c, cell_id(k, row));
+                } else { // runs east: north on the left
+                    int col = col_of(mid);
+                    left = area_for(c, cell_id(col, std::min(m, 7)));
+                    right = area_for(c, cell_id(col, std::max(m - 1, -8)));
+                }
+                out.push_back({v[j].second, v[j + 1].second, left, right, false});
+            }
+        }
+    }
+
+    // Pieces hang under their country's record.
+    for (auto& a : map.areas)
+        if (a.cell >= 0) a.parent = area_of[{a.country, -1}];
+
+    // 6. Wrap, drop what no longer separates two areas, cancel doubled segments.
+    std::vector<Seg> segs;
+    segs.reserve(out.size());
+    for (Seg s : out) {
+        s.a.x = wrap16(s.a.x);
+        s.b.x = wrap16(s.b.x);
+        if (s.a == s.b || s.left == s.right) continue;
+        segs.push_back(s);
+    }
+    {
+        std::unordered_map<uint64_t, std::vector<size_t>> by_key;
+        for (size_t i = 0; i < segs.size(); ++i) {
+            uint32_t ka = vertex_key(segs[i].a), kb = vertex_key(segs[i].b);
+            uint64_t key = ka < kb ? (static_cast<uint64_t>(ka) << 32 | kb)
+                                   : (static_cast<uint64_t>(kb) << 32 | ka);
+            by_key[key].push_back(i);
+        }
+        std::vector<bool> gone(segs.size(), false);
+        for (auto& [key, ids] : by_key) {
+            while (ids.size() >= 2) {
+                Seg& s1 = segs[ids[0]];
+                Seg s2 = segs[ids[1]];
+                if (!(s2.a == s1.a)) {
+                    std::swap(s2.a, s2.b);
+                    std::swap(s2.left, s2.right);
+                }
+                // Two copies of one place: what lies outside both is what remains.
+                int l, r;
+                if (s1.left == s2.right && s1.right == s2.left) {
+                    l = r = -2;
+                } else if (s1.right == s2.left) {
+                    l = s1.left, r = s2.right;
+                } else if (s2.right == s1.left) {
+                    l = s2.left, r = s1.right;
+                } else {
+                    break;
+                }
+                gone[ids[1]] = true;
+                if (l == r) {
+                    gone[ids[0]] = true;
+                    ids.erase(ids.begin(), ids.begin() + 2);
+                } else {
+                    s1.left = l;
+                    s1.right = r;
+                    ids.erase(ids.begin() + 1);
+                }
+            }
+        }
+        std::vector<Seg> kept;
+        for (size_t i = 0; i < segs.size(); ++i)
+            if (!gone[i]) kept.push_back(segs[i]);
+        segs.swap(kept);
+    }
+
+    // 7. Chain segments into arcs: a chain runs through a vertex that only it touches.
+    std::unordered_map<uint32_t, std::vector<std::pair<size_t, bool>>> at; // (seg, is start)
+    for (size_t i = 0; i < segs.size(); ++i) {
+        at[vertex_key(segs[i].a)].push_back({i, true});
+        at[vertex_key(segs[i].b)].push_back({i, false});
+    }
+    struct Dir {
+        size_t seg;
+        bool fwd;
+    };
+    auto tail = [&](const Dir& d) { return d.fwd ? segs[d.seg].a : segs[d.seg].b; };
+    auto head = [&](const Dir& d) { return d.fwd ? segs[d.seg].b : segs[d.seg].a; };
+    auto labels = [&](const Dir& d) {
+        const Seg& s = segs[d.seg];
+        return d.fwd ? std::make_pair(s.left, s.right) : std::make_pair(s.right, s.left);
+    };
+    // The oriented segment that continues d through its head vertex, if the chain goes on.
+    auto next_of = [&](const Dir& d, Dir* n) {
+        const auto& inc = at[vertex_key(head(d))];
+        if (inc.size() != 2) return false;
+        const auto& o = inc[0].first == d.seg ? inc[1] : inc[0];
+        if (o.first == d.seg) return false;
+        Dir cand{o.first, o.second};
+        if (labels(cand) != labels(d)) return false;
+        *n = cand;
+        return true;
+    };
+    auto prev_of = [&](const Dir& d, Dir* p) {
+        Dir rev{d.seg, !d.fwd};
+        Dir n;
+        if (!next_of(rev, &n)) return false;
+        *p = {n.seg, !n.fwd};
+        return true;
+    };
+    std::vector<bool> used(segs.size(), false);
+    std::vector<MapArc> chains;
+    for (size_t i = 0; i < segs.size(); ++i) {
+        if (used[i]) continue;
+        Dir start{i, true};
+        Dir p;
+        size_t guard = 0;
+        while (prev_of(start, &p) && p.seg != i && guard++ < segs.size()) start = p;
+        MapArc arc;
+        std::tie(arc.left, arc.right) = labels(start);
+        arc.pts.push_back(tail(start));
+        Dir d = start;
+        while (true) {
+            used[d.seg] = true;
+            arc.pts.push_back(head(d));
+            Dir n;
+            if (!next_of(d, &n) || used[n.seg]) break;
+            d = n;
+        }
+        chains.push_back(std::move(arc));
+    }
+
+    // 8. Unwrap each chain and cut it so no arc spans more than the query's reach.
+    for (MapArc& c : chains) {
+        std::vector<IPoint> u;
+        u.push_back(c.pts[0]);
+        for (size_t k = 1; k < c.pts.size(); ++k)
+            u.push_back({u.back().x + wrap16(c.pts[k].x - c.pts[k - 1].x), c.pts[k].y});
+        size_t begin = 0;
+        while (begin + 1 < u.size()) {
+            size_t end = begin + 1;
+            while (end + 1 < u.size() &&
+                   std::abs(u[end + 1].x - u[begin].x) <= options.max_arc_span &&
+                   end + 1 - begin < 4000)
+                ++end;
+            if (end + 1 < u.size() && end == begin + 1) {
+                // one long step: keep it whole, the encoder splits long steps
+            }
+            MapArc a;
+            a.left = c.left;
+            a.right = c.right;
+            int32_t shift = wrap16(u[begin].x) - u[begin].x;
+            for (size_t k = begin; k <= end; ++k) a.pts.push_back({u[k].x + shift, u[k].y});
+            map.arcs.push_back(std::move(a));
+            begin = end;
+        }
+    }
+
+    // 9. Edge kinds and the areas' extents.
+    for (MapArc& a : map.arcs) {
+        if (a.left < 0 || a.right < 0) {
+            a.kind = EDGE_COAST;
+        } else {
+            const MapArea& l = map.areas[static_cast<size_t>(a.left)];
+            const MapArea& r = map.areas[static_cast<size_t>(a.right)];
+            a.kind = l.country == r.country ? EDGE_CUT : EDGE_BORDER;
+        }
+    }
+    std::vector<std::vector<int32_t>> axs(map.areas.size());
+    std::vector<int32_t> aymin(map.areas.size(), Y_MAX), aymax(map.areas.size(), -Y_MAX);
+    for (const MapArc& a : map.arcs) {
+        for (int side : {a.left, a.right}) {
+            if (side < 0) continue;
+            std::vector<int> owners{side};
+            int parent = map.areas[static_cast<size_t>(side)].parent;
+            if (parent >= 0) owners.push_back(parent);
+            for (int o : owners) {
+                auto oi = static_cast<size_t>(o);
+                for (const IPoint& p : a.pts) {
+                    axs[oi].push_back(p.x);
+                    aymin[oi] = std::min(aymin[oi], p.y);
+                    aymax[oi] = std::max(aymax[oi], p.y);
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < map.areas.size(); ++i) {
+        MapArea& a = map.areas[i];
+        if (axs[i].empty()) {
+            const CountryExtent& e = map.extents[static_cast<size_t>(a.country)];
+            a.centre_x = wrap16(to_bam_x(e.centre_lon));
+            a.centre_y = to_bam_y(e.centre_lat);
+            continue;
+        }
+        int32_t w, e;
+        circular_span(axs[i], &w, &e);
+        a.centre_x = wrap16((w + e) / 2);
+        a.half_w = std::min<int32_t>((e - w + 1) / 2, 32767);
+        a.centre_y = (aymin[i] + aymax[i]) / 2;
+        a.half_h = (aymax[i] - aymin[i] + 1) / 2;
+    }
+    return map;
+}
