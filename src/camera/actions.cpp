@@ -154,13 +154,15 @@ void travel_sight(Camera& c, int code, int n) {
         c.azimuth = wrap_i16(int32_t{c.azimuth} + 32768);
         return;
     }
-    // Keep following the great circle: the new azimuth of its direction at P.
+    // Keep following the great circle. a x P points back along it, so the new azimuth is
+    // that of -C in the local east (E) and north (F) directions.
     Vec3 cc = vec_cross(a, p);
     if (!vec_normalize(cc)) return;
     Vec3 e = vec_cross(p, vec_set(0, 16384, 0));
     if (!vec_normalize(e)) return;
     const Vec3 f = vec_cross(e, p);
-    c.azimuth = angle_from_unit(wrap_i16(-int32_t{vec_dot(e, cc)}), vec_dot(f, cc));
+    c.azimuth =
+        angle_from_unit(wrap_i16(-int32_t{vec_dot(e, cc)}), wrap_i16(-int32_t{vec_dot(f, cc)}));
 }
 
 void view_turn(Camera& c, int code, int n) {

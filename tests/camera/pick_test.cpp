@@ -1,0 +1,120 @@
+// Picking the globe point under a pixel, and its agreement with the projection.
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "camera_fixture.h"
+
+namespace {
+
+TEST(CameraPick, StatedPicksOnTheDefaultCamera) {
+    const struct {
+        int16_t x, y;
+        int16_t result;
+        Angle lat, lon;
+        int16_t range;
+    } cases[] = {
+        {320, 254, 0, 0, 0, 5000},  {110, 254, 0, 0, -10677, 7072},
+        {320, 100, 0, 5764, 0, -1}, // range not stated
+        {105, 254, 1, 0, 0, -1},    // beyond the limb
+        {0, 0, 1, 0, 0, -1},        // in space
+    };
+    for (const auto& k : cases) {
+        Camera c = updated_camera();
+        pick_clear(c);
+        EXPECT_EQ(screen_to_globe(c, k.x, k.y), k.result) << k.x << "," << k.y;
+        EXPECT_EQ(c.pick_valid, k.result == 0 ? 1 : 0);
+        EXPECT_EQ(c.pick_lat, k.lat) << k.x << "," << k.y;
+        EXPECT_EQ(c.pick_lon, k.lon) << k.x << "," << k.y;
+        if (k.range >= 0) {
+            EXPECT_EQ(c.pick_range, k.range) << k.x << "," << k.y;
+        }
+        if (k.result == 1) {
+            EXPECT_EQ(c.pick_range, 1000); // a miss leaves the range alone
+        }
+    }
+}
+
+TEST(CameraPick, ClearResetsThePickFields) {
+    Camera c = updated_camera();
+    ASSERT_EQ(screen_to_globe(c, 200, 300), 0);
+    EXPECT_EQ(c.pick_valid, 1);
+    pick_clear(c);
+    EXPECT_EQ(c.pick_valid, 0);
+    EXPECT_EQ(c.pick_lat, 0);
+    EXPECT_EQ(c.pick_lon, 0);
+    EXPECT_EQ(c.pick_range, 1000);
+}
+
+TEST(CameraPick, LongitudeIsGeographicWhateverTheEarthsTurn) {
+    for (Angle turn : {Angle{0}, Angle{5000}, Angle{-20000}, Angle{32000}}) {
+        Camera c = camera_defaults();
+        c.earth_turn = turn;
+        c.earth_turn2 = turn;
+        camera_set_lon(c, deg(20));
+        camera_update(c, 0, 0);
+        ScreenPoint sp{};
+        project_point(c, vec_from_geo(deg(10), static_cast<Angle>(turn + deg(30)), 6371), sp);
+        ASSERT_EQ(screen_to_globe(c, sp.x, sp.y), 0);
+        EXPECT_NEAR(angle_gap(c.pick_lon, deg(30)), 0, 60) << turn;
+        EXPECT_NEAR(c.pick_lat, deg(10), 60) << turn;
+    }
+}
+
+// Projection then pick lands back on the point: the picked point projects to within two
+// pixels of where the original point was drawn (or 3 km of it), for points inside the disc,
+// at several altitudes and views.
+TEST(CameraPick, ProjectThenPickRoundTrip) {
+    const struct {
+        Angle lat, lon;
+        int16_t altitude;
+        Angle elevation, azimuth;
+    } views[] = {{0, 0, 10000, 0, 0},
+                 {deg(45), deg(-100), 10000, 0, 0},
+                 {deg(-30), deg(150), 400, 0, 0},
+                 {deg(60), deg(10), 2000, deg(20), deg(45)},
+                 {deg(89), 0, 15000, 0, 0},
+                 {deg(-70), deg(-60), 250, 0, 0}};
+    for (const auto& v : views) {
+        Camera c = camera_defaults();
+        c.lat = v.lat;
+        camera_set_lon(c, v.lon);
+        c.distance = static_cast<int16_t>(c.radius + v.altitude);
+        c.elevation = v.elevation;
+        c.azimuth = v.azimuth;
+        camera_update(c, 0, 0);
+        const Vec3 nadir = vec_from_geo(c.lat, c.lon, 16384);
+        // Inside the disc: within 80 % of the visible cap's angular radius.
+        const int32_t cap = 16384 - c.horizon_angle;
+        const int32_t cos_limit = fx_cos(static_cast<Angle>(cap * 8 / 10));
+        int checked = 0;
+        for (int i = -20; i <= 20; ++i) {
+            for (int j = -20; j <= 20; ++j) {
+                const int32_t lat = c.lat + i * cap / 25, lon = c.lon + j * cap / 25;
+                const Angle la = static_cast<Angle>(lat), lo = static_cast<Angle>(lon);
+                if (vec_dot(vec_from_geo(la, lo, 16384), nadir) < cos_limit) continue;
+                ScreenPoint sp{};
+                project_point(c, vec_from_geo(la, lo, 6371), sp);
+                if (sp.x < 0 || sp.x >= 640 || sp.y < 16 || sp.y >= 480) continue;
+                ASSERT_EQ(screen_to_globe(c, sp.x, sp.y), 0) << sp.x << "," << sp.y;
+                ScreenPoint back{};
+                const Angle render_lon = static_cast<Angle>(c.pick_lon + c.earth_turn);
+                project_point(c, vec_from_geo(c.pick_lat, render_lon, 6371), back);
+                const int err = std::max(std::abs(back.x - sp.x), std::abs(back.y - sp.y));
+                // Or, close to the ground where a kilometre spans pixels, within 3 km: the
+                // search works on whole kilometres.
+                const Vec3 p = vec_from_geo(la, lo, 6371);
+                const Vec3 q = vec_from_geo(c.pick_lat, render_lon, 6371);
+                const int km =
+                    fx_hypot3(static_cast<int16_t>(q.x - p.x), static_cast<int16_t>(q.y - p.y),
+                              static_cast<int16_t>(q.z - p.z));
+                EXPECT_TRUE(err <= 2 || km <= 3)
+                    << err << " px " << km << " km, view " << v.lat << "," << v.lon << " point "
+                    << lat << "," << lon << " pixel " << sp.x << "," << sp.y;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 30) << v.lat << "," << v.lon;
+    }
+}
+
+} // namespace
