@@ -1,0 +1,256 @@
+// Colour resolution along one scanline: the colour set of each fill class, the end lists
+// that pair the edges beginning or ending on the row, the day/night crossings, and the
+// visible colour written into the solid and pattern span lists. Also the night colours.
+#include "core/core.h"
+#include "render/engine_internal.h"
+
+OverlayColours g_overlay_colours;
+RenderSettings g_render_settings;
+
+const uint8_t GLOBE_PALETTE[16] = {0, 1, 9, 11, 13, 3, 2, 58, 4, 6, 38, 62, 36, 56, 7, 63};
+const uint16_t POLITICAL_PALETTE[5] = {0xFF04, 0xFF06, 0xFF08, 0xFF09, 0xFF0E};
+
+namespace {
+
+constexpr uint8_t NIGHT_LINE_MAP[22] = {13, 1, 1,  2,  1,  0, 5, 6, 0, 0, 12,
+                                        10, 8, 13, 13, 14, 0, 1, 2, 3, 4, 0};
+
+uint16_t* colour_set(int16_t cls) {
+    return g_engine.colour_sets + cls * COLOUR_SET_WORDS;
+}
+EndEntry* end_list(int16_t cls) {
+    return g_engine.end_entries + cls * END_LIST_ENTRIES;
+}
+
+void solid_span_add(int16_t x, uint16_t c) {
+    RowState& r = g_engine.row;
+    if (c != r.last_solid && r.solid_count < SOLID_SPAN_LIMIT) {
+        g_engine.solid[r.solid_count++] = SpanEntry{x, c};
+        r.last_solid = c;
+    }
+    if (r.active_pattern != 0 && r.pattern_count < PATTERN_SPAN_LIMIT) {
+        g_engine.pattern[r.pattern_count++] = SpanEntry{x, 0};
+        r.active_pattern = 0;
+    }
+}
+
+void end_list_reset(int16_t cls) {
+    EndListHeader& h = g_engine.row.end_headers[cls];
+    h.first_x = -32768;
+    h.last_x = -32768;
+    h.count = 0;
+}
+
+void end_list_resolve_class(int16_t cls) {
+    EndListHeader& h = g_engine.row.end_headers[cls];
+    EndEntry* list = end_list(cls);
+    const int16_t n = h.count;
+    // A left colour met by an equal right colour continues across: nothing toggles.
+    for (int16_t j = 0; j < n; ++j) {
+        if (list[j].left == 0) continue;
+        for (int16_t k = 0; k < n; ++k) {
+            if (list[k].right == list[j].left) {
+                list[k].right = 0;
+                list[j].left = 0;
+                break;
+            }
+        }
+    }
+    // Two equal right colours (or two equal left colours): one edge ends where the other
+    // goes on, so the colour toggles once.
+    for (int16_t j = 0; j + 1 < n; ++j) {
+        if (list[j].right == 0) continue;
+        for (int16_t k = static_cast<int16_t>(j + 1); k < n; ++k) {
+            if (list[k].right == list[j].right) {
+                colour_toggle(cls, list[j].right);
+                list[j].right = 0;
+                list[k].right = 0;
+                break;
+            }
+        }
+    }
+    for (int16_t j = 0; j + 1 < n; ++j) {
+        if (list[j].left == 0) continue;
+        for (int16_t k = static_cast<int16_t>(j + 1); k < n; ++k) {
+            if (list[k].left == list[j].left) {
+                colour_toggle(cls, list[j].left);
+                list[j].left = 0;
+                list[k].left = 0;
+                break;
+            }
+        }
+    }
+    int16_t kept = 0;
+    for (int16_t j = 0; j < n; ++j)
+        if (list[j].left != 0 || list[j].right != 0) list[kept++] = list[j];
+    h.count = kept;
+    colour_resolve(h.first_x);
+    if (kept == 0) end_list_reset(cls);
+}
+
+} // namespace
+
+void row_state_reset() {
+    Engine& e = g_engine;
+    RowState& r = e.row;
+    for (int i = 0; i < FILL_CLASSES * COLOUR_SET_WORDS; ++i) e.colour_sets[i] = 0;
+    for (int16_t c = 0; c < FILL_CLASSES; ++c) end_list_reset(c);
+    r.highest_pending = 0;
+    r.crossing_count = 0;
+    r.crossings[0] = r.crossings[1] = -32768;
+    r.crossings[2] = r.crossings[3] = 0;
+    r.highest_touched = 0;
+    r.last_toggled = 0;
+    r.visible_class = 0;
+    r.last_solid = 0;
+    r.active_pattern = 0;
+    r.solid_count = r.pattern_count = r.line_count = 0;
+}
+
+void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t left, uint16_t right) {
+    RowState& r = g_engine.row;
+    EndListHeader& h = r.end_headers[cls];
+    if (h.count == 0) {
+        h.first_x = x_first;
+        h.last_x = x_last;
+    } else if (x_last > h.last_x) {
+        h.last_x = x_last;
+    }
+    if (h.count >= END_LIST_ENTRIES) return;
+    end_list(cls)[h.count++] = EndEntry{left, right};
+    if (r.highest_pending < cls) r.highest_pending = cls;
+}
+
+void end_lists_resolve(int16_t x) {
+    RowState& r = g_engine.row;
+    for (int16_t c = 1; c <= r.highest_pending; ++c) {
+        const EndListHeader& h = r.end_headers[c];
+        if (h.count != 0 && h.last_x < x) end_list_resolve_class(c);
+    }
+    int16_t top = 0;
+    for (int16_t c = 1; c < FILL_CLASSES; ++c)
+        if (r.end_headers[c].count != 0) top = c;
+    r.highest_pending = top;
+}
+
+void colour_toggle(int16_t cls, uint16_t word) {
+    RowState& r = g_engine.row;
+    uint16_t* set = colour_set(cls);
+    if (set[0] == 0) {
+        set[0] = word;
+    } else {
+        int i = 0;
+        while (i < COLOUR_SET_WORDS - 1 && set[i] != 0 && set[i] != word) ++i;
+        if (i < COLOUR_SET_WORDS - 1 && set[i] == word) {
+            for (; i < COLOUR_SET_WORDS - 2; ++i) set[i] = set[i + 1];
+            set[COLOUR_SET_WORDS - 2] = 0;
+        } else if (i < COLOUR_SET_WORDS - 1) {
+            set[i] = word; // first free place
+        } else {
+            set[COLOUR_SET_WORDS - 2] = word; // all seven full: overwrite the last
+        }
+    }
+    r.last_toggled = cls;
+    if (r.highest_touched < cls) r.highest_touched = cls;
+}
+
+void colour_resolve(int16_t x) {
+    RowState& r = g_engine.row;
+    const bool unchanged = r.last_toggled != 1 && r.last_toggled < r.visible_class;
+    r.last_toggled = 0;
+    if (unchanged) return;
+    const bool lit = colour_set(1)[0] != 0;
+    if (lit != ((r.crossing_count & 1) != 0) && r.crossing_count < 4)
+        r.crossings[r.crossing_count++] = x;
+    int16_t visible = 0;
+    for (int16_t c = r.highest_touched; c >= 1; --c) {
+        if (colour_set(c)[0] != 0) {
+            visible = c;
+            break;
+        }
+    }
+    r.visible_class = visible;
+    r.highest_touched = visible;
+    const bool night = (r.crossing_count & 1) == 0;
+    uint16_t c = visible > 0 ? colour_set(visible)[0] : 0;
+    if (night) c = night_fill_colour(c);
+    if (colour_is_solid(c)) {
+        solid_span_add(x, c);
+        return;
+    }
+    if (c != r.active_pattern && r.pattern_count < PATTERN_SPAN_LIMIT) {
+        g_engine.pattern[r.pattern_count++] = SpanEntry{x, c};
+        r.active_pattern = c;
+    }
+    // The solid beneath the pattern: the first lower class whose colour is a solid 0xFFxx.
+    uint16_t base = 0;
+    for (int16_t k = static_cast<int16_t>(visible - 1); k >= 1; --k) {
+        const uint16_t w = colour_set(k)[0];
+        if ((w >> 8) == 0xFF) {
+            base = w;
+            break;
+        }
+    }
+    if (night) base = 0;
+    if (base != r.last_solid && r.solid_count < SOLID_SPAN_LIMIT) {
+        g_engine.solid[r.solid_count++] = SpanEntry{x, base};
+        r.last_solid = base;
+    }
+}
+
+void day_intervals_close() {
+    RowState& r = g_engine.row;
+    if ((r.crossing_count & 1) != 0) {
+        r.crossings[r.crossing_count++] = 32767;
+    } else if (r.crossing_count == 0) {
+        r.crossing_count = 2;
+        r.crossings[0] = r.crossings[1] = -32768;
+    }
+}
+
+bool row_is_day(int16_t x) {
+    const RowState& r = g_engine.row;
+    if (r.crossing_count >= 2 && r.crossings[0] <= x && x < r.crossings[1]) return true;
+    return r.crossing_count >= 4 && r.crossings[2] <= x && x < r.crossings[3];
+}
+
+uint16_t night_fill_colour(uint16_t word) {
+    return (word >> 8) == 0x07 ? COLOUR_LIGHTS : 0;
+}
+
+uint8_t night_line_colour(uint8_t colour) {
+    return colour < sizeof NIGHT_LINE_MAP ? NIGHT_LINE_MAP[colour] : colour;
+}
+
+void line_span_add(int16_t x, int16_t width, uint8_t colour) {
+    RowState& r = g_engine.row;
+    if (r.line_count >= LINE_SPAN_LIMIT) return;
+    g_engine.lines[r.line_count++] = LineSpan{x, width, colour};
+}
+
+void line_spans_apply_night() {
+    RowState& r = g_engine.row;
+    if (r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT) return; // all day
+    // Day interval boundaries, where a run may have to be split.
+    int16_t bounds[4];
+    int nb = 0;
+    for (int i = 0; i < r.crossing_count && i < 4; ++i) bounds[nb++] = r.crossings[i];
+    for (int16_t i = 0; i < r.line_count; ++i) { // split parts are walked too
+        LineSpan& l = g_engine.lines[i];
+        const bool day = row_is_day(l.x);
+        if (l.width > 2) {
+            const int32_t last = int32_t{l.x} + l.width - 1;
+            int32_t split = -1;
+            for (int b = 0; b < nb; ++b) {
+                if (bounds[b] > l.x && bounds[b] <= last && (split < 0 || bounds[b] < split))
+                    split = bounds[b];
+            }
+            if (split > 0 && r.line_count < LINE_SPAN_LIMIT) {
+                g_engine.lines[r.line_count++] = LineSpan{
+                    static_cast<int16_t>(split), static_cast<int16_t>(last - split + 1), l.colour};
+                l.width = static_cast<int16_t>(split - l.x);
+            }
+        }
+        if (!day) l.colour = night_line_colour(l.colour);
+    }
+}

@@ -1,0 +1,144 @@
+// The scanline engine's per-frame buffers and row state, shared by the feeding, the
+// scanline walk and the colour resolution. Not part of the public face of render/.
+#pragma once
+
+#include <cstdint>
+
+#include "render/render.h"
+
+// The records below sit in heap blocks whose sizes are fixed by the frame budget, so they
+// are packed to their stated widths.
+#pragma pack(push, 1)
+struct EdgePoint {
+    int16_t x, y;
+    uint8_t flags; // vertex flags
+};
+struct EdgeStyle { // of the segment that ends at this point; zero for a chain start
+    uint16_t left, right;
+    uint8_t kind;
+};
+struct SymbolRecord {
+    int16_t x, y;
+    uint8_t code;
+};
+struct ActiveEdge {
+    uint16_t left, right;
+    uint8_t kind;
+    int16_t next;
+    int16_t end_x, end_y;
+    int16_t x;
+    int16_t step_a, step_b, error;
+    int16_t width;
+    uint8_t mode;
+    uint8_t end_flags;
+    uint8_t end_rules;
+};
+struct SpanEntry {
+    int16_t x;
+    uint16_t colour;
+};
+struct LineSpan {
+    int16_t x, width;
+    uint8_t colour;
+};
+struct EndEntry {
+    uint16_t left, right;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(EdgePoint) == 5 && sizeof(EdgeStyle) == 5 && sizeof(SymbolRecord) == 5);
+static_assert(sizeof(ActiveEdge) == 24 && sizeof(LineSpan) == 5);
+
+constexpr int SOLID_SPAN_LIMIT = 249;
+constexpr int PATTERN_SPAN_LIMIT = 99;
+constexpr int LINE_SPAN_LIMIT = 299;
+constexpr int ACTIVE_SLOTS = 300;
+constexpr int FILL_CLASSES = 16;
+constexpr int COLOUR_SET_WORDS = 8; // up to seven colours, then a zero
+constexpr int END_LIST_ENTRIES = 24;
+constexpr int POINT_BANDS = 98;
+constexpr int SYMBOL_BANDS = 100;
+
+// Byte layout of the 11,892-byte block, in order.
+constexpr uint32_t BLOCK_SOLID = 0;
+constexpr uint32_t BLOCK_PATTERN = BLOCK_SOLID + 1000;
+constexpr uint32_t BLOCK_LINES = BLOCK_PATTERN + 400;
+constexpr uint32_t BLOCK_EDGES = BLOCK_LINES + 1500;
+constexpr uint32_t BLOCK_COLOUR_SETS = BLOCK_EDGES + ACTIVE_SLOTS * 24;
+constexpr uint32_t BLOCK_END_LISTS = BLOCK_COLOUR_SETS + FILL_CLASSES * COLOUR_SET_WORDS * 2;
+constexpr uint32_t BLOCK_BYTES = BLOCK_END_LISTS + FILL_CLASSES * END_LIST_ENTRIES * 4;
+static_assert(BLOCK_BYTES == 11892);
+
+// Bytes subtracted from the free heap before choosing a budget row.
+constexpr uint32_t ENGINE_RESERVE_BYTES = 22404;
+
+struct EngineBudgetRow {
+    uint16_t points, symbols;
+    int16_t needed_kb; // free memory needed above the reserve
+};
+extern const EngineBudgetRow ENGINE_BUDGET[6];
+
+struct EndListHeader {
+    int16_t first_x, last_x, count;
+};
+
+// The colour state of the current row (rebuilt for every row).
+struct RowState {
+    EndListHeader end_headers[FILL_CLASSES];
+    int16_t highest_pending;
+    int16_t crossings[4];
+    int16_t crossing_count;
+    int16_t last_toggled;
+    int16_t highest_touched;
+    int16_t visible_class;
+    uint16_t last_solid;
+    uint16_t active_pattern;
+    int16_t solid_count, pattern_count, line_count;
+};
+
+struct Engine {
+    bool ready = false; // engine_begin_frame succeeded and the buffers exist
+    int16_t budget_row = 0;
+    uint16_t point_capacity = 0, symbol_capacity = 0;
+    uint16_t point_count = 0, symbol_count = 0;
+    uint16_t point_row_bytes = 0, symbol_row_bytes = 0;
+    EdgePoint* points = nullptr;
+    EdgeStyle* styles = nullptr;
+    SymbolRecord* symbols = nullptr;
+    uint8_t* bitmaps = nullptr; // point bands, then symbol bands
+    uint32_t bitmap_bytes = 0;
+    uint8_t* block = nullptr; // spans, active edges, colour sets, end lists
+    // Views into the block.
+    SpanEntry* solid = nullptr;
+    SpanEntry* pattern = nullptr;
+    LineSpan* lines = nullptr;
+    ActiveEdge* edges = nullptr;
+    uint16_t* colour_sets = nullptr; // [class * 8 + i]
+    EndEntry* end_entries = nullptr; // [class * 24 + i]
+    int16_t free_head = -1;
+    RowState row{};
+    uint16_t max_points = 0, max_active = 0;
+};
+extern Engine g_engine;
+
+inline uint8_t* engine_point_band_row(int16_t band) {
+    return g_engine.bitmaps + static_cast<uint32_t>(band) * g_engine.point_row_bytes;
+}
+inline uint8_t* engine_symbol_band_row(int16_t band) {
+    return g_engine.bitmaps + uint32_t{POINT_BANDS} * g_engine.point_row_bytes +
+           static_cast<uint32_t>(band) * g_engine.symbol_row_bytes;
+}
+
+// ---- Colour resolution along a row ----------------------------------------------------------
+void row_state_reset();
+void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t left, uint16_t right);
+void end_lists_resolve(int16_t x);
+void colour_toggle(int16_t cls, uint16_t word);
+void colour_resolve(int16_t x);
+void day_intervals_close();
+// True when x lies in a day interval of the current row.
+bool row_is_day(int16_t x);
+// Night colours for the stroked runs, after the scanline step and before drawing.
+void line_spans_apply_night();
+// Line span list append (x, width already clipped); dropped when full.
+void line_span_add(int16_t x, int16_t width, uint8_t colour);

@@ -1,0 +1,396 @@
+// The scanline walk: the active edge table, edge insertion by band, integer stepping, the
+// end rules, and the drawing of each row's solid, pattern, line and symbol spans.
+#include <cstring>
+
+#include "core/core.h"
+#include "display/display.h"
+#include "render/engine_internal.h"
+
+namespace {
+
+constexpr int16_t HEAD = 0;
+constexpr int16_t TAIL = 1;
+constexpr uint8_t RULE_TOGGLE = 0;
+constexpr uint8_t RULE_END_LIST = 3;
+
+enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
+
+uint16_t g_active_count = 0;
+
+void edges_init() {
+    ActiveEdge* t = g_engine.edges;
+    std::memset(t, 0, sizeof(ActiveEdge) * ACTIVE_SLOTS);
+    t[HEAD].x = -32768;
+    t[HEAD].next = TAIL;
+    t[TAIL].x = 32767;
+    t[TAIL].next = -1;
+    for (int i = 2; i < ACTIVE_SLOTS; ++i)
+        t[i].next = static_cast<int16_t>(i + 1 < ACTIVE_SLOTS ? i + 1 : -1);
+    g_engine.free_head = 2;
+    g_active_count = 0;
+}
+
+// Bubble passes that swap neighbours strictly out of order; equal x keeps its order.
+void edges_sort() {
+    ActiveEdge* t = g_engine.edges;
+    if (g_active_count < 2) return;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        int16_t prev = HEAD;
+        int16_t a = t[HEAD].next;
+        while (a != TAIL) {
+            const int16_t b = t[a].next;
+            if (b == TAIL) break;
+            if (t[a].x > t[b].x) {
+                t[prev].next = b;
+                t[a].next = t[b].next;
+                t[b].next = a;
+                swapped = true;
+                prev = b; // a stays and is compared with its new neighbour
+            } else {
+                prev = a;
+                a = b;
+            }
+        }
+    }
+}
+
+// Measures a leftward shallow run from x (width 1) on; leaves x at the run's left end.
+void measure_left_run(ActiveEdge& a, int32_t x) {
+    int32_t e = a.error;
+    int32_t w = 1;
+    while (e <= 0 && x > a.end_x) {
+        e += a.step_a;
+        --x;
+        ++w;
+    }
+    e += a.step_b;
+    a.error = wrap_i16(e);
+    a.x = wrap_i16(x);
+    a.width = wrap_i16(w);
+}
+
+void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    const int32_t dx = int32_t{x1} - x0, dy = int32_t{y1} - y0;
+    const int32_t adx = dx < 0 ? -dx : dx;
+    a.end_x = x1;
+    a.end_y = y1;
+    if (dy == 0) {
+        a.mode = MODE_LEVEL;
+        a.x = x0 < x1 ? x0 : x1;
+        a.width = wrap_i16(adx + 1);
+        return;
+    }
+    a.x = x0;
+    a.width = 1;
+    if (dx >= 0 && dy >= dx) {
+        a.mode = MODE_STEEP_R;
+        a.step_a = wrap_i16(2 * dx);
+        a.error = wrap_i16(2 * dx - dy);
+        a.step_b = wrap_i16(2 * dx - 2 * dy);
+    } else if (dx >= 0) {
+        a.mode = MODE_SHALLOW_R;
+        a.step_a = wrap_i16(2 * dy);
+        a.error = wrap_i16(2 * dy - dx);
+        a.step_b = wrap_i16(2 * dy - 2 * dx);
+    } else if (adx <= dy) {
+        a.mode = MODE_STEEP_L;
+        a.step_a = wrap_i16(2 * adx);
+        a.error = wrap_i16(2 * adx - dy);
+        a.step_b = wrap_i16(2 * adx - 2 * dy);
+    } else {
+        a.mode = MODE_SHALLOW_L;
+        a.step_a = wrap_i16(2 * dy);
+        a.error = wrap_i16(2 * dy - adx);
+        a.step_b = wrap_i16(2 * dy - 2 * adx);
+        measure_left_run(a, x0);
+    }
+}
+
+// Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
+bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
+                 uint8_t lower_flags) {
+    Engine& e = g_engine;
+    ActiveEdge* t = e.edges;
+    const int16_t s = e.free_head;
+    if (s < 0) return false;
+    e.free_head = t[s].next;
+    ActiveEdge& a = t[s];
+    a = ActiveEdge{};
+    a.left = style.left;
+    a.right = style.right;
+    a.kind = style.kind;
+    a.end_flags = lower_flags;
+    // Both rules come out as the end-list rule for every chain the feeding produces.
+    a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
+    edge_setup(a, x0, y0, x1, y1);
+    int16_t prev = HEAD;
+    while (t[t[prev].next].x < a.x) prev = t[prev].next;
+    a.next = t[prev].next;
+    t[prev].next = s;
+    ++g_active_count;
+    return true;
+}
+
+void edges_insert_row(int16_t y) {
+    Engine& e = g_engine;
+    const int16_t band = engine_band(y);
+    if (band < 0 || band >= POINT_BANDS) return;
+    const uint8_t* row = engine_point_band_row(band);
+    for (uint16_t k = 0; k < e.point_row_bytes; ++k) {
+        const uint8_t bits = row[k];
+        if (bits == 0) continue;
+        for (int b = 0; b < 8; ++b) {
+            if ((bits & (1u << b)) == 0) continue;
+            const uint32_t base = uint32_t{k} * 64 + uint32_t(b) * 8;
+            for (uint32_t i = base; i < base + 8 && i < e.point_count; ++i) {
+                const EdgeStyle style = e.styles[i];
+                if (style.kind == 0 || i == 0) continue;
+                const EdgePoint p = e.points[i], q = e.points[i - 1];
+                bool ok;
+                if (q.y == y && p.y >= y) {
+                    ok = edge_insert(style, q.x, q.y, p.x, p.y, p.flags);
+                } else if (p.y == y && q.y > y) {
+                    ok = edge_insert(style, p.x, p.y, q.x, q.y, q.flags);
+                } else {
+                    continue;
+                }
+                if (!ok) break; // table full: the rest of this group is skipped
+            }
+        }
+    }
+}
+
+uint8_t stroke_colour(const ActiveEdge& a) {
+    if (a.kind == 0x10) return static_cast<uint8_t>(a.left & 0xFF);
+    if (a.kind & 0x20) return 1;
+    if (a.kind & 0x40) return 19;
+    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
+}
+
+void scanline_step(int16_t y) {
+    Engine& e = g_engine;
+    ActiveEdge* t = e.edges;
+    RowState& r = e.row;
+    int16_t prev = HEAD;
+    int16_t s = t[HEAD].next;
+    uint16_t active_here = 0;
+    while (s != TAIL) {
+        ActiveEdge& a = t[s];
+        const int16_t next = a.next;
+        ++active_here;
+        int32_t p = a.x;
+        int32_t w = 1;
+        bool remove = false;
+        switch (a.mode) {
+        case MODE_LEVEL:
+            w = a.width;
+            remove = true;
+            break;
+        case MODE_SHALLOW_R: {
+            int32_t x = int32_t{a.x} + 1;
+            int32_t err = a.error;
+            while (err <= 0 && a.end_x >= x) {
+                err += a.step_a;
+                ++x;
+                ++w;
+            }
+            err += a.step_b;
+            a.error = wrap_i16(err);
+            a.x = wrap_i16(x);
+            remove = p > ENGINE_RIGHT;
+            break;
+        }
+        case MODE_STEEP_R:
+            if (a.error > 0) {
+                a.error = wrap_i16(int32_t{a.error} + a.step_b);
+                a.x = wrap_i16(int32_t{a.x} + 1);
+            } else {
+                a.error = wrap_i16(int32_t{a.error} + a.step_a);
+            }
+            remove = p > ENGINE_RIGHT;
+            break;
+        case MODE_SHALLOW_L:
+            w = a.width;
+            measure_left_run(a, p - 1);
+            break;
+        default: // MODE_STEEP_L
+            if (a.error > 0) {
+                a.error = wrap_i16(int32_t{a.error} + a.step_b);
+                a.x = wrap_i16(int32_t{a.x} - 1);
+            } else {
+                a.error = wrap_i16(int32_t{a.error} + a.step_a);
+            }
+            break;
+        }
+        if (p <= ENGINE_RIGHT) {
+            const int16_t px = static_cast<int16_t>(p);
+            if (r.highest_pending > 0) end_lists_resolve(px);
+            // Last row: the last-row rule; otherwise the first-row rule, which is then spent.
+            const uint8_t rule =
+                static_cast<uint8_t>(a.end_y == y ? (a.end_rules >> 2) & 3 : a.end_rules & 3);
+            a.end_rules = static_cast<uint8_t>(a.end_rules & 0x0C);
+            if ((a.kind & 0xF0) != 0 && w > 0 && p + w > 0 && r.line_count < LINE_SPAN_LIMIT) {
+                const int32_t x0 = p < 0 ? 0 : p;
+                int32_t x1 = p + w - 1;
+                if (x1 > ENGINE_RIGHT) x1 = ENGINE_RIGHT;
+                line_span_add(static_cast<int16_t>(x0), static_cast<int16_t>(x1 - x0 + 1),
+                              stroke_colour(a));
+            }
+            const int16_t cls = static_cast<int16_t>(a.kind & 0x0F);
+            if (a.mode != MODE_LEVEL && cls != 0) {
+                if (rule == RULE_END_LIST) {
+                    end_list_add(cls, px, wrap_i16(p + w - 1), a.left, a.right);
+                } else if (rule == RULE_TOGGLE) {
+                    if (a.left != 0) colour_toggle(cls, a.left);
+                    if (a.right != 0) colour_toggle(cls, a.right);
+                    colour_resolve(px);
+                }
+            }
+        }
+        if (remove || a.end_y <= y) {
+            t[prev].next = next;
+            a.next = e.free_head;
+            e.free_head = s;
+            --g_active_count;
+        } else {
+            prev = s;
+        }
+        s = next;
+    }
+    if (active_here > e.max_active) e.max_active = active_here;
+    end_lists_resolve(32767);
+    day_intervals_close();
+}
+
+void draw_solid_spans(int16_t y) {
+    const Engine& e = g_engine;
+    const int16_t n = e.row.solid_count;
+    if (n == 0) {
+        fill_row_bytes(0, ENGINE_RIGHT, y, 0);
+        return;
+    }
+    int32_t from = 0;
+    uint16_t colour = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const SpanEntry s = e.solid[i];
+        if (s.x <= 0) {
+            colour = s.colour;
+            continue;
+        }
+        int32_t to = int32_t{s.x} - 1;
+        if (to > ENGINE_RIGHT) to = ENGINE_RIGHT;
+        if (from <= ENGINE_RIGHT && to >= from)
+            draw_hline(static_cast<int16_t>(from), static_cast<int16_t>(to), y, colour & 0xFF);
+        from = s.x;
+        colour = s.colour;
+    }
+    if (from <= ENGINE_RIGHT)
+        draw_hline(static_cast<int16_t>(from), ENGINE_RIGHT, y, colour & 0xFF);
+}
+
+void draw_pattern_spans(int16_t y) {
+    const Engine& e = g_engine;
+    const int16_t n = e.row.pattern_count;
+    if (n == 0) return;
+    int32_t from = 0;
+    uint16_t word = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const SpanEntry s = e.pattern[i];
+        if (s.x <= 0) {
+            word = s.colour;
+            continue;
+        }
+        int32_t to = int32_t{s.x} - 1;
+        if (to > ENGINE_RIGHT) to = ENGINE_RIGHT;
+        if (word != 0 && from <= ENGINE_RIGHT && to >= from)
+            draw_pattern_span(static_cast<int16_t>(from), static_cast<int16_t>(to), y, word);
+        from = s.x;
+        word = s.colour;
+    }
+    if (word != 0 && from <= ENGINE_RIGHT)
+        draw_pattern_span(static_cast<int16_t>(from), ENGINE_RIGHT, y, word);
+}
+
+void draw_line_spans(int16_t y) {
+    const Engine& e = g_engine;
+    for (int16_t i = 0; i < e.row.line_count; ++i) {
+        const LineSpan l = e.lines[i];
+        if (l.width == 1) {
+            draw_pixel(l.x, y, l.colour);
+        } else {
+            draw_hline(l.x, wrap_i16(int32_t{l.x} + l.width - 1), y, l.colour);
+        }
+    }
+}
+
+void draw_symbol_rows(int16_t y) {
+    const Engine& e = g_engine;
+    const int16_t band = static_cast<int16_t>(engine_band(y) + 1);
+    if (band < 0 || band >= SYMBOL_BANDS) return;
+    const uint8_t* row = engine_symbol_band_row(band);
+    for (uint16_t k = 0; k < e.symbol_row_bytes; ++k) {
+        const uint8_t bits = row[k];
+        if (bits == 0) continue;
+        for (int b = 0; b < 8; ++b) {
+            if ((bits & (1u << b)) == 0) continue;
+            const uint32_t base = uint32_t{k} * 64 + uint32_t(b) * 8;
+            for (uint32_t i = base; i < base + 8 && i < e.symbol_count; ++i) {
+                const SymbolRecord s = e.symbols[i];
+                const int32_t r = int32_t{y} + 4 - s.y;
+                if (r < 0 || r >= 8) continue;
+                if (s.x < 4 || s.x > ENGINE_RIGHT - 3) continue; // would leave the screen
+                const uint32_t code = uint32_t{s.code} + (row_is_day(s.x) ? 0u : 1u);
+                if (code >= SYMBOL_CODE_COUNT) continue;
+                const uint16_t entry = SYMBOL_TABLE[code];
+                const uint8_t bitmap = static_cast<uint8_t>(entry & 0xFF);
+                uint8_t colour = static_cast<uint8_t>(entry >> 8);
+                if (colour == 0)
+                    colour = static_cast<uint8_t>(g_overlay_colours.city_colour & 0xFF);
+                if (bitmap >= SYMBOL_BITMAP_COUNT) continue;
+                const uint8_t pixels = SYMBOL_BITMAPS[bitmap][r];
+                if (pixels == 0) continue;
+                draw_symbol_row(static_cast<int16_t>(s.x - 4), y,
+                                static_cast<uint16_t>(pixels * 256u + colour));
+            }
+        }
+    }
+}
+
+} // namespace
+
+void engine_render() {
+    Engine& e = g_engine;
+    if (!e.ready) return;
+    if (e.point_count > e.max_points) e.max_points = e.point_count;
+    const uint16_t stored_points = e.point_count, stored_symbols = e.symbol_count;
+    // Zero padding to whole groups of eight, so group walks never need a bounds test.
+    while (e.point_count % 8 != 0 && e.point_count < e.point_capacity) {
+        e.points[e.point_count] = EdgePoint{};
+        e.styles[e.point_count] = EdgeStyle{};
+        ++e.point_count;
+    }
+    while (e.symbol_count % 8 != 0 && e.symbol_count < e.symbol_capacity) {
+        e.symbols[e.symbol_count] = SymbolRecord{};
+        ++e.symbol_count;
+    }
+    edges_init();
+    // Edges clipped to row top - 1 begin there; one undrawn step brings them to row top.
+    edges_insert_row(ENGINE_TOP - 1);
+    row_state_reset();
+    scanline_step(ENGINE_TOP - 1);
+    for (int16_t y = ENGINE_TOP; y <= ENGINE_BOTTOM; ++y) {
+        edges_sort();
+        edges_insert_row(y);
+        row_state_reset();
+        scanline_step(y);
+        line_spans_apply_night();
+        draw_solid_spans(y);
+        draw_pattern_spans(y);
+        draw_line_spans(y);
+        draw_symbol_rows(y);
+    }
+    e.point_count = stored_points;
+    e.symbol_count = stored_symbols;
+}

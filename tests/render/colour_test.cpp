@@ -1,0 +1,153 @@
+// Colour resolution along a row: colour sets, end lists, crossings, the span lists and the
+// night mappings, driven directly as the scanline step drives them.
+#include "render_test_util.h"
+
+namespace {
+
+class RowTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(engine_begin_frame());
+        row_state_reset();
+    }
+    static std::vector<uint16_t> set_of(int cls) {
+        std::vector<uint16_t> v;
+        for (int i = 0; i < COLOUR_SET_WORDS && g_engine.colour_sets[cls * 8 + i] != 0; ++i)
+            v.push_back(g_engine.colour_sets[cls * 8 + i]);
+        return v;
+    }
+    static std::vector<std::pair<int, uint16_t>> solids() {
+        std::vector<std::pair<int, uint16_t>> v;
+        for (int i = 0; i < g_engine.row.solid_count; ++i)
+            v.emplace_back(g_engine.solid[i].x, g_engine.solid[i].colour);
+        return v;
+    }
+};
+
+TEST_F(RowTest, TogglingAColourWordTwiceLeavesTheSetAsItWas) {
+    colour_toggle(3, 0xFF06);
+    colour_toggle(3, 0xFF08);
+    const auto before = set_of(3);
+    colour_toggle(3, 0xFF04);
+    EXPECT_EQ(set_of(3), (std::vector<uint16_t>{0xFF06, 0xFF08, 0xFF04}));
+    colour_toggle(3, 0xFF04);
+    EXPECT_EQ(set_of(3), before);
+    colour_toggle(3, 0xFF06); // removing the first moves the rest up
+    EXPECT_EQ(set_of(3), (std::vector<uint16_t>{0xFF08}));
+}
+
+TEST_F(RowTest, AFullColourSetOverwritesItsSeventhPlace) {
+    for (uint16_t w = 1; w <= 7; ++w) colour_toggle(2, static_cast<uint16_t>(0xFF00 + w));
+    colour_toggle(2, 0xFF0E);
+    const auto s = set_of(2);
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[5], 0xFF06);
+    EXPECT_EQ(s[6], 0xFF0E);
+}
+
+TEST_F(RowTest, EndListPairsCancelOrToggleOnce) {
+    // A peak: the two edges' entries continue into each other; nothing toggles.
+    end_list_add(2, 100, 101, 0, 0xFF06);
+    end_list_add(2, 102, 103, 0xFF06, 0);
+    end_lists_resolve(200);
+    EXPECT_TRUE(set_of(2).empty());
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 0);
+    // A pass-through vertex: one edge ends where the next goes on, same right colour.
+    end_list_add(2, 300, 300, 0, 0xFF06);
+    end_list_add(2, 300, 302, 0, 0xFF06);
+    end_lists_resolve(400);
+    EXPECT_EQ(set_of(2), (std::vector<uint16_t>{0xFF06}));
+    // The same with left colours.
+    end_list_add(2, 450, 452, 0xFF06, 0);
+    end_list_add(2, 452, 455, 0xFF06, 0);
+    end_lists_resolve(500);
+    EXPECT_TRUE(set_of(2).empty());
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{}))
+        << "class 2 alone is outside the lit region: night, black";
+}
+
+TEST_F(RowTest, EndListsWaitUntilThePassIsBeyondTheirRun) {
+    end_list_add(2, 100, 120, 0, 0xFF06);
+    end_list_add(2, 110, 112, 0, 0xFF06);
+    end_lists_resolve(115); // still inside the list's run
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 2);
+    end_lists_resolve(121);
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 0);
+    EXPECT_EQ(g_engine.row.highest_pending, 0);
+}
+
+TEST_F(RowTest, CrossingsOfTheLitRegion) {
+    // Twice across the rim: day between the two crossings.
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(100);
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(500);
+    day_intervals_close();
+    EXPECT_EQ(g_engine.row.crossing_count, 2);
+    EXPECT_EQ(g_engine.row.crossings[0], 100);
+    EXPECT_EQ(g_engine.row.crossings[1], 500);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{{100, COLOUR_LIT}, {500, 0}}));
+    EXPECT_TRUE(row_is_day(100));
+    EXPECT_FALSE(row_is_day(500));
+    // Lit from left of the screen to beyond its right: one crossing and 32767.
+    row_state_reset();
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(-40);
+    day_intervals_close();
+    EXPECT_EQ(g_engine.row.crossing_count, 2);
+    EXPECT_EQ(g_engine.row.crossings[0], -40);
+    EXPECT_EQ(g_engine.row.crossings[1], 32767);
+    // No crossing at all: the whole row is night.
+    row_state_reset();
+    day_intervals_close();
+    EXPECT_EQ(g_engine.row.crossing_count, 2);
+    EXPECT_FALSE(row_is_day(0));
+}
+
+TEST_F(RowTest, APatternAreaOverTheLitSeaEmitsItsSolidBeneath) {
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(50);
+    colour_toggle(4, 0x070C);
+    colour_resolve(200);
+    colour_toggle(4, 0x070C);
+    colour_resolve(300);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{{50, COLOUR_LIT}}));
+    ASSERT_EQ(g_engine.row.pattern_count, 2);
+    EXPECT_EQ(g_engine.pattern[0].x, 200);
+    EXPECT_EQ(g_engine.pattern[0].colour, 0x070C);
+    EXPECT_EQ(g_engine.pattern[1].x, 300);
+    EXPECT_EQ(g_engine.pattern[1].colour, 0);
+}
+
+TEST_F(RowTest, LowerClassChangesUnderAHigherOneEmitNothing) {
+    colour_toggle(5, 0xFF08);
+    colour_resolve(100);
+    colour_toggle(2, 0xFF06); // hidden under class 5
+    colour_resolve(150);
+    EXPECT_EQ(g_engine.row.visible_class, 5);
+    // Night side: everything maps to black, so one entry at most.
+    EXPECT_LE(g_engine.row.solid_count, 1);
+}
+
+TEST_F(RowTest, SpanListsStopAtTheirLimits) {
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(0);
+    for (int i = 0; i < 400; ++i) {
+        colour_toggle(2, 0xFF06);
+        colour_resolve(static_cast<int16_t>(i + 1));
+    }
+    EXPECT_EQ(g_engine.row.solid_count, SOLID_SPAN_LIMIT);
+    for (int i = 0; i < 400; ++i) end_list_add(3, 10, 10, 0xFF06, 0xFF08);
+    EXPECT_EQ(g_engine.row.end_headers[3].count, END_LIST_ENTRIES);
+}
+
+TEST(NightColours, FillAndLineMaps) {
+    EXPECT_EQ(night_fill_colour(0x0703), COLOUR_LIGHTS);
+    EXPECT_EQ(night_fill_colour(0xFF06), 0);
+    EXPECT_EQ(night_fill_colour(0x0406), 0);
+    const uint8_t cases[][2] = {{0, 13}, {15, 14}, {19, 3}, {13, 13}, {10, 12}, {21, 0}, {40, 40}};
+    for (const auto& c : cases) EXPECT_EQ(night_line_colour(c[0]), c[1]) << int(c[0]);
+}
+
+} // namespace
