@@ -1,0 +1,79 @@
+// Small map files for the tests, made with the writer, and helpers to look at the error log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapdata/mapdata.h"
+#include "mapwrite/mapwrite.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// (message, site) of every record in the global log.
+inline std::vector<std::pair<int, int>> log_entries() {
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < g_error_log.count; ++i)
+        v.emplace_back(g_error_log.records[i].message, g_error_log.records[i].site);
+    return v;
+}
+using Log = std::vector<std::pair<int, int>>;
+
+inline Feature make_area(uint16_t name, uint8_t kind, Angle lon, Angle lat, Angle half_w,
+                         Angle half_h, uint16_t colour, int16_t parent = -1) {
+    Feature f;
+    f.name = name;
+    f.kind = kind;
+    f.lon = lon;
+    f.lat = lat;
+    f.half_width = half_w;
+    f.half_height = half_h;
+    f.colour = colour;
+    f.season_colour = static_cast<uint16_t>(colour ^ 0x0100);
+    f.parent = parent;
+    f.size = 40;
+    return f;
+}
+
+inline Feature make_point(uint16_t name, uint8_t kind, Angle lon, Angle lat, uint16_t magnitude = 0,
+                          int16_t parent = -1) {
+    Feature f;
+    f.name = name;
+    f.kind = kind;
+    f.lon = lon;
+    f.lat = lat;
+    f.half_width = static_cast<int16_t>(magnitude);
+    f.parent = parent;
+    f.size = 20;
+    return f;
+}
+
+// Offsets of the sections of a written file: where marker k starts.
+inline size_t marker_at(const Bytes& b, int k, size_t from = 0) {
+    for (size_t i = from; i + 4 <= b.size(); ++i)
+        if (std::equal(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + 4),
+                       SECTION_MARKERS[k]))
+            return i;
+    return b.size();
+}
+
+// Runs the test in a fresh folder, as the program runs in its data folder.
+class ScratchDir {
+  public:
+    explicit ScratchDir(const std::string& name) : old_(std::filesystem::current_path()) {
+        dir_ = std::filesystem::path(BELVU_BINARY_DIR) / "tests" / "mapdata" / "scratch" / name;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    ~ScratchDir() { std::filesystem::current_path(old_); }
+    void put(const std::string& file, const Bytes& bytes) const {
+        EXPECT_EQ(mapwrite_save((dir_ / file).string(), bytes), "");
+    }
+
+  private:
+    std::filesystem::path old_, dir_;
+};
