@@ -1,6 +1,7 @@
 // The camera record's defaults and its 98-byte file form; the orbit record's 14 bytes.
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "camera_fixture.h"
 
@@ -164,6 +165,42 @@ TEST(CameraRecord, AltitudeLevels) {
     } cases[] = {{0, 2},      {250, 2},    {399, 2},    {400, 3},   {450, 3},
                  {10000, 12}, {14999, 12}, {15000, 13}, {20000, 13}};
     for (const auto& k : cases) EXPECT_EQ(altitude_level(k.altitude), k.level) << k.altitude;
+}
+
+// A view file is outside input: whatever 98 bytes it holds, the camera's frame, projection,
+// picking, bands, moves and orbit run without a fault (the sanitizers watch this test).
+TEST(CameraRecord, AnyRecordReadFromAFileIsSafeToUse) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> byte(0, 255), small(0, 3);
+    bands_init();
+    for (int round = 0; round < 3000; ++round) {
+        uint8_t bytes[CAMERA_FILE_SIZE];
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(byte(rng));
+        // Now and then zero fields, where divisions hide.
+        if (small(rng) == 0) std::memset(bytes + 2 * small(rng) * 12, 0, 24);
+        Camera c{};
+        camera_read(c, bytes);
+        camera_update(c, static_cast<Angle>(byte(rng) << 6), static_cast<Angle>(byte(rng) << 8));
+        ScreenPoint sp{};
+        project_point(c, vec_from_geo(c.lat, c.lon, 6371), sp);
+        screen_to_globe(c, static_cast<int16_t>(byte(rng) * 2), static_cast<int16_t>(byte(rng)));
+        bands_update(c);
+        depth_index(c, vec_from_geo(0, 0, 6371));
+        for (uint8_t action : {0x11, 0x13, 0x15, 0x16, 0x21, 0x22, 0x27, 0x28, 0x1A}) {
+            camera_action(c, CameraCommand{action, static_cast<uint8_t>(small(rng))},
+                          CameraTarget{1, c.lat, c.lon});
+        }
+        c.travel_by = TRAVEL_BY_SIGHT;
+        camera_action(c, CameraCommand{0x11, 1}, CameraTarget{0, 0, 0});
+        OrbitRecord o{};
+        uint8_t orbit_bytes[ORBIT_FILE_SIZE];
+        for (uint8_t& b : orbit_bytes) b = static_cast<uint8_t>(byte(rng));
+        orbit_read(o, orbit_bytes);
+        c.move_with = MOVE_WITH_ORBIT;
+        orbit_step(o, c, OrbitClock{byte(rng) * 100000, 59, 3, static_cast<int16_t>(byte(rng))});
+        orbit_frame_interval(o, c, static_cast<int16_t>(byte(rng)));
+        orbit_start(o, c, 0);
+    }
 }
 
 } // namespace

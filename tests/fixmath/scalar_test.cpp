@@ -85,6 +85,30 @@ TEST(FixScalar, QuotientsOutsideTheContractNeverTrap) {
     EXPECT_EQ(fx_shift_div(-1, 15, 0), -32767);
 }
 
+// Every first argument against the values where rounding and wrapping show.
+TEST(FixScalar, ProductAndQuotientSweepMatchesWideArithmetic) {
+    const int16_t others[] = {-32768, -16384, -8193, -1, 1, 3, 8192, 11583, 16383, 16384, 32767};
+    for (int32_t a = -32768; a <= 32767; ++a) {
+        const int16_t a16 = static_cast<int16_t>(a);
+        for (int16_t b : others) {
+            const int64_t product = int64_t{a} * b;
+            ASSERT_EQ(fx_mul(a16, b), static_cast<int16_t>((product + 8192) >> 14))
+                << a << "*" << b;
+            // In contract (|a| < 2|b|): the quotient truncated toward zero.
+            if (std::abs(a) < 2 * std::abs(int32_t{b})) {
+                const int64_t q = int64_t{a} * 16384 / b;
+                ASSERT_EQ(fx_div(a16, b), q) << a << "/" << b;
+            }
+            ASSERT_EQ(fx_muldiv(a16, b, 181), static_cast<int16_t>(product / 181));
+            const int64_t h = fx_hypot2(a16, b);
+            const int64_t sum = int64_t{a} * a + int64_t{b} * b;
+            if (sum < (int64_t{1} << 30)) {
+                ASSERT_TRUE(h * h <= sum && (h + 1) * (h + 1) > sum) << a << "," << b;
+            }
+        }
+    }
+}
+
 TEST(FixScalar, IsqrtStatedValues) {
     const struct {
         int32_t n;
