@@ -74,7 +74,16 @@ struct Camera {
 constexpr size_t CAMERA_FILE_SIZE = 98;
 
 // The record as camera_init leaves it.
-Camera camera_defaults();
+constexpr Camera camera_defaults() {
+    Camera c{};
+    c.focal = 504;
+    c.radius = EARTH_RADIUS_KM;
+    c.move_with = MOVE_WITH_EARTH;
+    c.dirty = 1;
+    c.distance = EARTH_RADIUS_KM + 10000;
+    c.travel_by = TRAVEL_BY_LATLON;
+    return c;
+}
 // The program's one camera; holds camera_defaults() before main.
 extern Camera g_camera;
 void camera_init(Camera& c);

@@ -48,18 +48,7 @@ const int16_t ALTITUDE_TABLE[16] = {250,  250,  250,  400,  500,   750,   1000, 
 const int16_t DIRECTION_TABLE[8] = {0, 1, 0, -1, 0, 1, 0, -1};
 const int16_t LON_SPEEDUP[11] = {4, 2, 2, 1, 1, 1, 1, 1, 2, 2, 4};
 
-Camera camera_defaults() {
-    Camera c{};
-    c.focal = 504;
-    c.radius = EARTH_RADIUS_KM;
-    c.move_with = MOVE_WITH_EARTH;
-    c.dirty = 1;
-    c.distance = EARTH_RADIUS_KM + 10000;
-    c.travel_by = TRAVEL_BY_LATLON;
-    return c;
-}
-
-Camera g_camera = camera_defaults();
+constinit Camera g_camera = camera_defaults();
 
 void camera_init(Camera& c) {
     c = camera_defaults();

@@ -35,7 +35,14 @@ struct Identification {
 
 constexpr size_t IDENTIFICATION_FILE_SIZE = 124;
 
-Identification identification_defaults();
+constexpr Identification identification_defaults() {
+    Identification id{};
+    id.feature = -1;
+    id.show_mode = 1;
+    id.origin_mode = 0;
+    id.info_topic = -1;
+    return id;
+}
 extern Identification g_identification;
 void identification_write(const Identification& id, uint8_t out[IDENTIFICATION_FILE_SIZE]);
 // Every text comes back NUL-terminated within its field, whatever the file held.
@@ -76,7 +83,24 @@ struct ViewOptions {
 
 constexpr size_t VIEW_OPTIONS_FILE_SIZE = 40;
 
-ViewOptions view_options_defaults();
+constexpr ViewOptions view_options_defaults() {
+    ViewOptions vo{};
+    vo.map_style = 1;
+    vo.season_index = 61;
+    vo.political_rotation = 0;
+    vo.detail_factor = 4;
+    vo.units = UNITS_KILOMETERS;
+    vo.split_country = 0;
+    vo.find_scope = 1;
+    vo.find_kinds = 0x70;
+    vo.ident_mode = 4;
+    vo.unit_index = -1;
+    vo.unit_is_country = 0;
+    vo.shown_unit = -1;
+    vo.shown_unit_is_country = 0;
+    vo.show_arrows = 1;
+    return vo;
+}
 extern ViewOptions g_view_options;
 void view_options_write(const ViewOptions& vo, uint8_t out[VIEW_OPTIONS_FILE_SIZE]);
 void view_options_read(ViewOptions& vo, const uint8_t in[VIEW_OPTIONS_FILE_SIZE]);
@@ -110,3 +134,86 @@ inline int16_t units_to_km(int16_t value) {
 inline int16_t elevation_in_units(int16_t feet) {
     return elevation_in_units(g_view_options, feet);
 }
+
+// ==== Identification, output lines, distance and route ======================================
+// The click handler and the selection shared with Find fill g_identification; the feature and
+// status lines are composed into g_output_lines, which the bottom panel and the menu bar show.
+
+struct IndexedTextFile;
+struct TableHeader;
+struct SimClock;
+
+constexpr size_t FEATURE_LINE_MAX = 75;  // characters the feature line holds
+constexpr size_t DISTANCE_TEXT_MAX = 11; // characters of the distance text
+constexpr size_t LAT_LON_TEXT_MAX = 21;  // "90^00'N, 180^00'W" and room to spare
+constexpr size_t STATUS_LINE_MAX = 79;
+
+// The texts of the two output lines. A *_changed flag is set each time its line is composed;
+// whoever draws the line clears it.
+struct OutputLines {
+    char feature_line[FEATURE_LINE_MAX + 1];
+    char status_line[STATUS_LINE_MAX + 1];
+    char lat_lon_text[LAT_LON_TEXT_MAX + 1];
+    char distance_text[DISTANCE_TEXT_MAX + 1];
+    int16_t feature_line_changed;
+    int16_t status_line_changed;
+    int16_t errors_shown; // error-log records already shown in the feature line
+};
+extern OutputLines g_output_lines;
+
+// Seams filled by other parts at start-up; until then there is no quiz and no information file.
+// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer, 3 answered.
+using QuizPhaseFn = int16_t (*)();
+using QuizBuildFn = void (*)();
+void ident_set_quiz_hooks(QuizPhaseFn phase, QuizBuildFn build_question);
+int16_t ident_quiz_phase(); // 0 without a quiz
+// The information file (belvu.inf) when it could be opened, else null.
+void ident_set_info_file(const IndexedTextFile* file);
+
+// The click handler: c's pick fields hold the point picked on the globe (screen_to_globe),
+// its pick_range and focal give the tolerance. Runs the point query over g_region.
+void identify_point(const Camera& c);
+// Copies the picked point (pick_lat, pick_lon, pick_valid) into the record.
+void ident_take_point(Identification& id, const Camera& c);
+// Makes feature i of the table (regional or world feature table) the identified feature;
+// i = -1 (or any index outside the table) leaves a bare point. Also used by Find.
+void ident_select_feature(const TableHeader& table, int16_t i, int16_t from_find);
+// "%d^%02d'%c, %d^%02d'%c" of the record's point into buffer.
+void format_lat_lon(const Identification& id, char* buffer, size_t size);
+// The point text and the distance text (g_output_lines.distance_text); the Distance menu asks
+// with force_distance = 1 to show the distance even when show_mode is 0.
+void ident_point_texts(Identification& id, int16_t force_distance);
+// Composes g_output_lines.feature_line from g_identification.
+void ident_build_feature_line();
+// What the feature line shows next: the newest unshown error-log record, else the
+// identification.
+void feature_line_refresh();
+// Composes g_output_lines.status_line: clock mode, local time and zone, date, eye altitude.
+// Sets the Eye zone from the camera and runs zone_local_time on the clock.
+void status_line_build(const Camera& c, const SimClock& clock);
+
+// ---- Distance and route ----------------------------------------------------------------------
+constexpr uint16_t DISTANCE_OPPOSITE_POLES_KM = 20004;
+
+// The current point becomes the origin (nothing without a point unless forced).
+void origin_set_from_point(Identification& id, int16_t force);
+// Before each click or first search: the point becomes the origin when origin_mode is
+// "Previous" or no origin exists.
+void origin_auto(Identification& id);
+// Copies the origin into the region's reserved origin slot (first point record), if loaded.
+void origin_marker_update();
+// Great-circle kilometres from the origin to the point, 16-bit fixed point.
+uint16_t distance_km(const Identification& id);
+
+// The route's vertices from origin to point (geographic); at most ROUTE_VERTEX_MAX. Returns 0
+// when no route is drawn (no point, no origin, identical or opposite points).
+constexpr int ROUTE_VERTEX_MAX = 92;
+struct RouteVertex {
+    Angle lat;
+    Angle lon;
+};
+int route_vertices(const Identification& id, RouteVertex* out);
+// The screen points of the first visible stretch of the route as route_draw feeds them.
+int route_screen_points(const Camera& c, const Identification& id, ScreenPoint* out);
+// Adds the route to the frame being drawn, when show_mode is 2 (render_frame's route step).
+void route_draw();

@@ -5,16 +5,7 @@
 using features_detail::ByteReader;
 using features_detail::ByteWriter;
 
-Identification identification_defaults() {
-    Identification id{};
-    id.feature = -1;
-    id.show_mode = 1;
-    id.origin_mode = 0;
-    id.info_topic = -1;
-    return id;
-}
-
-Identification g_identification = identification_defaults();
+constinit Identification g_identification = identification_defaults();
 
 void identification_write(const Identification& id, uint8_t out[IDENTIFICATION_FILE_SIZE]) {
     ByteWriter w{out};

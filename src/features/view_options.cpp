@@ -5,26 +5,7 @@
 using features_detail::ByteReader;
 using features_detail::ByteWriter;
 
-ViewOptions view_options_defaults() {
-    ViewOptions vo{};
-    vo.map_style = 1;
-    vo.season_index = 61;
-    vo.political_rotation = 0;
-    vo.detail_factor = 4;
-    vo.units = UNITS_KILOMETERS;
-    vo.split_country = 0;
-    vo.find_scope = 1;
-    vo.find_kinds = 0x70;
-    vo.ident_mode = 4;
-    vo.unit_index = -1;
-    vo.unit_is_country = 0;
-    vo.shown_unit = -1;
-    vo.shown_unit_is_country = 0;
-    vo.show_arrows = 1;
-    return vo;
-}
-
-ViewOptions g_view_options = view_options_defaults();
+constinit ViewOptions g_view_options = view_options_defaults();
 
 // File form: the fields in order, each 16-bit field on an even offset (find_kinds takes a
 // byte and a pad byte), and two reserved bytes at the end: 40 bytes.
