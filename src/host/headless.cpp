@@ -15,7 +15,7 @@ namespace {
 
 // Escape presses at the end of a script before the run is given up.
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 124;
+constexpr int GIVE_UP_EXIT_CODE = 3;
 // The longest single wait a script may ask for: one week.
 constexpr int64_t MAX_WAIT_MS = 7LL * 86400 * 1000;
 

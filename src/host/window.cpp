@@ -1,11 +1,393 @@
-// The SDL2 window front end (not built yet).
+// The SDL2 window front end: the 640x480 picture scaled by a whole factor, host keys and the
+// host pointer as the PC keyboard and mouse, the speaker through SDL audio, the host clock.
+// Waiting sleeps in SDL_WaitEventTimeout until the next tick boundary or a host event.
 #include "host/host_internal.h"
+#include "host/keys.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
 
 namespace host_detail {
 
-std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig&, std::string* error) {
-    *error = "the window front end is not built yet: use --headless";
-    return nullptr;
+namespace {
+
+constexpr int ESCAPE_LIMIT = 100;
+constexpr int GIVE_UP_EXIT_CODE = 3;
+// A drawing burst longer than this is shown from host_tick_read, about one display refresh.
+constexpr Uint32 BURST_PRESENT_MS = 16;
+constexpr int AUDIO_RATE = 22050;
+
+// Host key to the name used by the key table; empty when the PC has no such key.
+std::string key_name(const SDL_Keysym& k) {
+    switch (k.scancode) {
+    case SDL_SCANCODE_KP_0:
+        return "KP0";
+    case SDL_SCANCODE_KP_1:
+        return "KP1";
+    case SDL_SCANCODE_KP_2:
+        return "KP2";
+    case SDL_SCANCODE_KP_3:
+        return "KP3";
+    case SDL_SCANCODE_KP_4:
+        return "KP4";
+    case SDL_SCANCODE_KP_5:
+        return "KP5";
+    case SDL_SCANCODE_KP_6:
+        return "KP6";
+    case SDL_SCANCODE_KP_7:
+        return "KP7";
+    case SDL_SCANCODE_KP_8:
+        return "KP8";
+    case SDL_SCANCODE_KP_9:
+        return "KP9";
+    case SDL_SCANCODE_KP_PERIOD:
+        return "KPDot";
+    case SDL_SCANCODE_KP_PLUS:
+        return "KPPlus";
+    case SDL_SCANCODE_KP_MINUS:
+        return "KPMinus";
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return "KPStar";
+    case SDL_SCANCODE_KP_DIVIDE:
+        return "KPSlash";
+    case SDL_SCANCODE_KP_ENTER:
+        return "KPEnter";
+    default:
+        break;
+    }
+    switch (k.sym) {
+    case SDLK_UP:
+        return "Up";
+    case SDLK_DOWN:
+        return "Down";
+    case SDLK_LEFT:
+        return "Left";
+    case SDLK_RIGHT:
+        return "Right";
+    case SDLK_HOME:
+        return "Home";
+    case SDLK_END:
+        return "End";
+    case SDLK_PAGEUP:
+        return "PgUp";
+    case SDLK_PAGEDOWN:
+        return "PgDn";
+    case SDLK_INSERT:
+        return "Insert";
+    case SDLK_DELETE:
+        return "Delete";
+    case SDLK_RETURN:
+        return "Enter";
+    case SDLK_ESCAPE:
+        return "Escape";
+    case SDLK_BACKSPACE:
+        return "Backspace";
+    case SDLK_TAB:
+        return "Tab";
+    case SDLK_SPACE:
+        return "Space";
+    default:
+        break;
+    }
+    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) return "F" + std::to_string(k.sym - SDLK_F1 + 1);
+    if (k.sym > 32 && k.sym < 127) return std::string(1, static_cast<char>(k.sym));
+    return "";
+}
+
+class WindowFrontEnd : public FrontEnd {
+  public:
+    WindowFrontEnd() = default;
+    ~WindowFrontEnd() override;
+    bool open(const HostConfig& cfg, std::string* error);
+
+    void idle() override;
+    void wait_tick() override;
+    void pump() override;
+    void on_tick_read() override;
+    void speaker_tone(uint16_t hz, uint16_t ms) override;
+    void delay_ms(uint16_t ms) override;
+    void pointer_visible(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void pointer_warp(int16_t x, int16_t y) override;
+    bool set_clock_time(const RtcTime& t) override;
+    bool set_clock_date(const RtcDate& d) override;
+
+  private:
+    void handle(const SDL_Event& ev);
+    void present();
+    void present_if_dirty() {
+        if (vga_peek_dirty()) present();
+    }
+    void closing_escape();
+    bool set_machine_clock(const LocalDateTime& wanted);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    std::vector<uint8_t> rgb_ = std::vector<uint8_t>(640 * 480 * 3);
+    Uint32 last_present_ = 0;
+    bool closing_ = false;
+    int escapes_ = 0;
+};
+
+WindowFrontEnd::~WindowFrontEnd() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // SDL would fall back to an invisible off-screen window; nobody could see or end it.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        *error = "no display: use --headless";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
+        return false;
+    }
+    const int scale = cfg.scale < 1 ? 1 : cfg.scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Belvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                               480 * scale, flags);
+    if (!window_) {
+        *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    // Whole-number scaling, letterboxed in full screen; pointer events arrive in 640x480.
+    SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    if (!texture_) {
+        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = AUDIO_RATE;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    }
+    if (!audio_)
+        std::fprintf(stderr, "host: no audio (%s); speaker tones are logged\n", SDL_GetError());
+    SDL_ShowCursor(SDL_DISABLE);
+    present();
+    return true;
+}
+
+void WindowFrontEnd::present() {
+    vga_take_dirty();
+    vga_render_rgb(rgb_.data());
+    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), 640 * 3);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    last_present_ = SDL_GetTicks();
+}
+
+void WindowFrontEnd::handle(const SDL_Event& ev) {
+    switch (ev.type) {
+    case SDL_QUIT:
+        closing_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            present();
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Keysym& k = ev.key.keysym;
+        if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+            if (!ev.key.repeat) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        }
+        const std::string name = key_name(k);
+        if (name.empty()) break;
+        unsigned mods = KEY_PLAIN;
+        if (k.mod & KMOD_SHIFT) mods |= KEY_SHIFT;
+        if (k.mod & KMOD_CTRL) mods |= KEY_CTRL;
+        if (k.mod & KMOD_ALT) mods |= KEY_ALT;
+        // Caps Lock shifts letters only.
+        if ((k.mod & KMOD_CAPS) && name.size() == 1 &&
+            std::isalpha(static_cast<unsigned char>(name[0])))
+            mods ^= KEY_SHIFT;
+        uint16_t code = 0;
+        if (key_code_with_mods(name, mods, (k.mod & KMOD_NUM) != 0, &code)) kbd_push(code);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        mouse_moved(ev.motion.x, ev.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
+                           : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                  : -1;
+        mouse_moved(ev.button.x, ev.button.y);
+        if (button >= 0) mouse_button(button, ev.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WindowFrontEnd::pump() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handle(ev);
+}
+
+// Closing the window is Escape pressed until the program ends, as a user would.
+void WindowFrontEnd::closing_escape() {
+    if (!closing_ || kbd_count() != 0) return;
+    if (escapes_ >= ESCAPE_LIMIT)
+        host_fail("host: the program did not end after the window was closed; giving up",
+                  GIVE_UP_EXIT_CODE);
+    kbd_push(0x011B);
+    ++escapes_;
+}
+
+void WindowFrontEnd::idle() {
+    pump();
+    closing_escape();
+    if (kbd_count() != 0) return;
+    present_if_dirty();
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) {
+        handle(ev);
+        pump();
+    }
+}
+
+void WindowFrontEnd::wait_tick() {
+    present_if_dirty();
+    const int32_t start = clock_ticks_now();
+    const Uint32 began = SDL_GetTicks();
+    // The time guard only matters if the host clock stands still or jumps.
+    while (clock_ticks_now() == start && SDL_GetTicks() - began < 200) {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) handle(ev);
+    }
+}
+
+void WindowFrontEnd::on_tick_read() {
+    const Uint32 now = SDL_GetTicks();
+    if (now - last_present_ < BURST_PRESENT_MS) return;
+    pump();
+    present_if_dirty();
+}
+
+void WindowFrontEnd::speaker_tone(uint16_t hz, uint16_t ms) {
+    if (!audio_ || hz == 0) {
+        if (!audio_) speaker_log(hz, ms);
+        delay_ms(ms);
+        return;
+    }
+    const int samples = AUDIO_RATE * ms / 1000;
+    std::vector<int16_t> wave(static_cast<size_t>(samples));
+    const int half = AUDIO_RATE / (2 * hz) > 0 ? AUDIO_RATE / (2 * hz) : 1;
+    for (int i = 0; i < samples; ++i) wave[static_cast<size_t>(i)] = (i / half) % 2 ? -6000 : 6000;
+    SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
+    delay_ms(ms);
+}
+
+void WindowFrontEnd::delay_ms(uint16_t ms) {
+    present_if_dirty();
+    SDL_Delay(ms);
+    pump();
+}
+
+void WindowFrontEnd::pointer_warp(int16_t x, int16_t y) {
+    int wx = 0, wy = 0;
+    SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+}
+
+// Sets the machine's clock to the wanted local time; when that succeeds the emulated clock
+// is the machine's again. Without the right to do so nothing changes and the call fails.
+bool WindowFrontEnd::set_machine_clock(const LocalDateTime& wanted) {
+    tm parts{};
+    parts.tm_year = wanted.year - 1900;
+    parts.tm_mon = wanted.month - 1;
+    parts.tm_mday = wanted.day;
+    parts.tm_hour = wanted.hour;
+    parts.tm_min = wanted.minute;
+    parts.tm_sec = wanted.second;
+    parts.tm_isdst = -1;
+    const time_t t = mktime(&parts);
+    if (t == static_cast<time_t>(-1)) return false;
+    timespec ts{};
+    ts.tv_sec = t;
+    if (clock_settime(CLOCK_REALTIME, &ts) != 0) return false;
+    clock_use_host(0);
+    return true;
+}
+
+bool WindowFrontEnd::set_clock_time(const RtcTime& t) {
+    LocalDateTime now{};
+    clock_now(&now);
+    const int h = (t.hours_bcd >> 4) * 10 + (t.hours_bcd & 15),
+              m = (t.minutes_bcd >> 4) * 10 + (t.minutes_bcd & 15),
+              s = (t.seconds_bcd >> 4) * 10 + (t.seconds_bcd & 15);
+    if ((t.hours_bcd & 15) > 9 || (t.minutes_bcd & 15) > 9 || (t.seconds_bcd & 15) > 9 || h > 23 ||
+        m > 59 || s > 59)
+        return false;
+    now.hour = h;
+    now.minute = m;
+    now.second = s;
+    return set_machine_clock(now);
+}
+
+bool WindowFrontEnd::set_clock_date(const RtcDate& d) {
+    LocalDateTime now{};
+    clock_now(&now);
+    auto dec = [](uint8_t b, int* v) {
+        if ((b >> 4) > 9 || (b & 15) > 9) return false;
+        *v = (b >> 4) * 10 + (b & 15);
+        return true;
+    };
+    int c = 0, y = 0;
+    if (!dec(d.century_bcd, &c) || !dec(d.year_bcd, &y) || !dec(d.month_bcd, &now.month) ||
+        !dec(d.day_bcd, &now.day))
+        return false;
+    now.year = c * 100 + y;
+    if (now.month < 1 || now.month > 12 || now.day < 1 ||
+        now.day > days_in_month(now.year, now.month))
+        return false;
+    return set_machine_clock(now);
+}
+
+} // namespace
+
+std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& cfg, std::string* error) {
+    auto fe = std::make_unique<WindowFrontEnd>();
+    if (!fe->open(cfg, error)) return nullptr;
+    return fe;
 }
 
 } // namespace host_detail

@@ -1,0 +1,151 @@
+// host_run end to end through a small probe program: the command line, the headless script
+// with its Escape presses at the end, --dir, --text-log, shots that repeat byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exit_code;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class RunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir =
+            fs::path(BELVU_BINARY_DIR) / "tests" / "host" /
+            (std::string("run-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    void script(const std::string& text) { std::ofstream(dir / "test.script") << text; }
+
+    Result run(const std::string& args) {
+        const std::string cmd = "cd '" + dir.string() + "' && timeout 60 '" HOST_PROBE "' " + args +
+                                " >out.txt 2>err.txt";
+        const int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"),
+                slurp(dir / "err.txt")};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RunTest, ScriptKeysReachTheProgramAndEscapeEndsIt) {
+    script("# keys then the end\nkey a\ntype d\nkey Ctrl+Left\n");
+    const Result r = run("--headless --script test.script");
+    EXPECT_EQ(r.exit_code, 7) << r.err; // the program's own exit code
+    EXPECT_EQ(r.out, "mouse FFFF\nkey 1E61\nkey 2064\nkey 73E0\nkey 011B\nbye\n");
+}
+
+TEST_F(RunTest, StubbornProgramIsGivenUpWithAnError) {
+    script("key s\n");
+    const Result r = run("--headless --script test.script");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.err.find("did not end"), std::string::npos) << r.err;
+}
+
+TEST_F(RunTest, ClickCountsAndNoMouse) {
+    script("click 10 20\nkey c\n");
+    Result r = run("--headless --script test.script");
+    EXPECT_NE(r.out.find("left 1 1 at 10 20"), std::string::npos) << r.out;
+    r = run("--headless --no-mouse --script test.script");
+    EXPECT_NE(r.out.find("mouse 0000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("left 0 0"), std::string::npos) << r.out;
+}
+
+TEST_F(RunTest, NoVgaIsReported) {
+    script("");
+    const Result r = run("--headless --no-vga --script test.script");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "no vga\n");
+}
+
+TEST_F(RunTest, ShotsAreWrittenInDirAndRepeatByteForByte) {
+    fs::create_directories(dir / "run");
+    script("key d\nwait 0.5\nshot one.png\nkey d\nshot two.png\n");
+    Result r = run("--headless --script test.script --dir run --clock 2001-02-03T04:05:06");
+    ASSERT_EQ(r.exit_code, 7) << r.err;
+    ASSERT_TRUE(fs::exists(dir / "run" / "one.png"));
+    ASSERT_TRUE(fs::exists(dir / "run" / "two.png"));
+    EXPECT_NE(slurp(dir / "run" / "one.png"), slurp(dir / "run" / "two.png"));
+    const std::string first = slurp(dir / "run" / "two.png");
+    r = run("--headless --script test.script --dir run --clock 2001-02-03T04:05:06");
+    EXPECT_EQ(slurp(dir / "run" / "two.png"), first);
+}
+
+TEST_F(RunTest, TextLogAppendsLines) {
+    script("");
+    run("--headless --script test.script --text-log texts.log");
+    run("--headless --script test.script --text-log=texts.log");
+    EXPECT_EQ(slurp(dir / "texts.log"), "8 72 15 probe ready\n8 72 15 probe ready\n");
+}
+
+TEST_F(RunTest, ScriptLeftOverWhenTheProgramEndsEarlyIsReported) {
+    script("key Escape\nkey a\nkey b\n");
+    const Result r = run("--headless --script test.script");
+    EXPECT_EQ(r.exit_code, 7);
+    EXPECT_NE(r.err.find("2 script steps not carried out"), std::string::npos) << r.err;
+}
+
+TEST_F(RunTest, BadCommandLinesAreRefusedClearly) {
+    script("bogus line\n");
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--frobnicate", "unknown option \"--frobnicate\""},
+        {"--scale 0", "--scale takes a whole number from 1 to 8"},
+        {"--scale 9", "--scale takes a whole number from 1 to 8"},
+        {"--heap 12", "--heap takes kilobytes from 64 to 1048576"},
+        {"--heap lots", "--heap takes kilobytes"},
+        {"--clock 2001-02-30T00:00", "--clock takes a local time"},
+        {"--clock", "--clock needs a value"},
+        {"--headless=yes", "--headless takes no value"},
+        {"--script test.script", "--script works with --headless only"},
+        {"--headless --script missing.script", "cannot read the script missing.script"},
+        {"--headless --script test.script", "test.script line 1: unknown command \"bogus\""},
+        {"--headless --dir /nonexistent-belvu-dir", "cannot change to the folder"},
+        {"--headless --drive Q", "--drive takes X=DIR"},
+        {"--headless --drive 1=/tmp", "--drive takes X=DIR"},
+        {"--headless --drive C=/nonexistent-belvu-dir", "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.exit_code, 2) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.args << ": the program must not start";
+    }
+}
+
+TEST_F(RunTest, HelpVersionAndNoDisplay) {
+    Result r = run("--help");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.out.find("--drive X=DIR"), std::string::npos);
+    r = run("--version");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "host-probe 0.1\n");
+    r = run(""); // the window front end, with no display to open
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("no display: use --headless"), std::string::npos) << r.err;
+    }
+}
+
+} // namespace
