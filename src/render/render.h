@@ -125,13 +125,49 @@ constexpr int SYMBOL_CODE_COUNT = 100;
 extern const uint16_t SYMBOL_TABLE[SYMBOL_CODE_COUNT];
 
 // ---- Producers and the frame -------------------------------------------------------------------
-// The producers read the camera (camera/camera.h) and the current region (mapdata) as the
-// rest of the program leaves them.
+// The producers read the camera (g_camera, after camera_update) and the current region
+// (g_region) as the rest of the program leaves them.
 
 // The rim of the visible globe and its lit region (class 1, 0xFF02), with the terminator.
+// No memory for its scratch rows or rim points: "No Memory Left" ID 402 and nothing fed;
+// for the terminator's points: ID 404, and the rim alone is fed.
 void globe_shade_produce();
-// The latitude and longitude grid and the tropics.
+
+// One row of the grid increment table (binary angles; altitude in km).
+struct GridIncrement {
+    int16_t increment;
+    int16_t fine_step;
+    int16_t meridians;  // per half-turn
+    int16_t fine_steps; // per turn
+    int16_t lat_limit;
+    int16_t altitude_limit;
+};
+constexpr int GRID_INCREMENT_COUNT = 7;
+extern const GridIncrement GRID_INCREMENTS[GRID_INCREMENT_COUNT];
+// The polar circles, the tropics and the equator.
+extern const int16_t TROPICS_LATITUDES[5];
+// The row used for the chosen grid increment at this altitude (coarser rows when high).
+int16_t grid_row_for(int16_t choice, int16_t altitude);
+// The latitude and longitude grid in grid_colour and the tropics in tropics_colour.
 void grid_produce();
+
+struct ScreenPoint;
+struct TableHeader;
+struct Region;
+// -m <= x <= 639 + m and top - m <= y <= bottom + m.
+bool screen_near(const ScreenPoint& p, int16_t m);
+// Sets and returns area `index`'s colour word for this frame (map style, season, political
+// colouring and splitting).
+uint16_t area_colour_for_frame(TableHeader& features, uint16_t index);
+// Detail level 0..9 of an area record for this frame (0: not drawn).
+uint8_t area_detail_level(const uint8_t* area);
+// Whether the screen box of the area's four corners touches the globe band.
+bool area_box_visible(const uint8_t* area);
+// Feeds one arc record of the region as a chain, by the levels of its two sides.
+void arc_feed(const Region& region, const uint8_t* arc);
+// Queues the symbol of a point feature record when it is in view and near enough; sets or
+// clears its on-screen flag.
+void symbol_feature_place(uint8_t* point);
 // The current region's areas, border arcs and point symbols.
 void map_overlay_produce();
 

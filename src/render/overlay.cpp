@@ -1,0 +1,209 @@
+// The map overlays of the current region: areas (detail level and colour for the frame),
+// their arcs fed as filled and stroked chains, and the symbols of point features.
+#include <algorithm>
+
+#include "camera/camera.h"
+#include "core/core.h"
+#include "mapdata/mapdata.h"
+#include "render/render.h"
+
+namespace {
+
+ScreenPoint project_geo(const Camera& c, Angle lat, Angle geo_lon) {
+    ScreenPoint sp;
+    project_point(c, vec_from_geo(lat, wrap_i16(int32_t{geo_lon} + c.earth_turn), c.radius), sp);
+    return sp;
+}
+
+bool feature_index_ok(const TableHeader& features, int16_t i) {
+    return i >= 0 && i < features.count1; // parents and arc sides are area features
+}
+
+// The political colour of area i: its number (or its country's, for a state of an unsplit
+// country) into the rotated political palette; its ordinary colour without a number.
+uint16_t political_colour(const TableHeader& features, int16_t i) {
+    const uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+    int32_t n = static_cast<int8_t>(feature_political(f));
+    const uint8_t kind = feature_kind(f);
+    const int16_t parent = feature_parent(f);
+    if (kind >= 79 && kind <= 102 && feature_index_ok(features, parent)) {
+        const RenderSettings& s = g_render_settings;
+        const bool split = s.split_country >= 2 || (s.split_country == 1 && parent == s.shown_unit);
+        if (!split)
+            n = static_cast<int8_t>(
+                feature_political(table_element(features, static_cast<uint16_t>(parent))));
+    }
+    if (n <= 0) return feature_colour(f);
+    const int32_t k = (n + g_render_settings.political_rotation - 1) % 5;
+    return POLITICAL_PALETTE[k < 0 ? k + 5 : k];
+}
+
+} // namespace
+
+bool screen_near(const ScreenPoint& p, int16_t m) {
+    return -int32_t{m} <= p.x && p.x <= int32_t{ENGINE_RIGHT} + m &&
+           int32_t{ENGINE_TOP} - m <= p.y && p.y <= int32_t{ENGINE_BOTTOM} + m;
+}
+
+uint16_t area_colour_for_frame(TableHeader& features, uint16_t index) {
+    uint8_t* f = table_element(features, index);
+    uint16_t word;
+    const uint8_t kind = feature_kind(f);
+    if (g_render_settings.map_style == 0) {
+        word = season_in_range(feature_season_start(f), feature_season_end(f),
+                               g_render_settings.season_index)
+                   ? feature_season_colour(f)
+                   : feature_colour(f);
+    } else if (kind_flags(kind) & KIND_FLAG_PARENT_COLOUR) {
+        // An area without a parent has no parent colour to take: it keeps its own.
+        const int16_t parent = feature_parent(f);
+        word = feature_index_ok(features, parent) ? political_colour(features, parent)
+                                                  : feature_colour(f);
+    } else if (kind >= 79 && kind <= 128) {
+        word = political_colour(features, static_cast<int16_t>(index));
+    } else {
+        word = feature_colour(f);
+    }
+    feature_set_frame_colour(f, word);
+    return word;
+}
+
+bool area_box_visible(const uint8_t* area) {
+    const Camera& c = g_camera;
+    const Angle lat = feature_lat(area), lon = feature_lon(area);
+    const Angle hh = feature_half_height(area), hw = feature_half_width(area);
+    const int sign[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    int32_t x0 = 32767, x1 = -32768, y0 = 32767, y1 = -32768;
+    for (const auto& s : sign) {
+        const ScreenPoint p =
+            project_geo(c, wrap_i16(lat + s[0] * int32_t{hh}), wrap_i16(lon + s[1] * int32_t{hw}));
+        x0 = std::min<int32_t>(x0, p.x);
+        x1 = std::max<int32_t>(x1, p.x);
+        y0 = std::min<int32_t>(y0, p.y);
+        y1 = std::max<int32_t>(y1, p.y);
+    }
+    return !(x0 > ENGINE_RIGHT || x1 < 0 || y0 > ENGINE_BOTTOM || y1 < ENGINE_TOP);
+}
+
+uint8_t area_detail_level(const uint8_t* area) {
+    const Camera& c = g_camera;
+    const Vec3 centre = vec_from_geo(feature_lat(area),
+                                     wrap_i16(int32_t{feature_lon(area)} + c.earth_turn), c.radius);
+    ScreenPoint sp;
+    project_point(c, centre, sp);
+    const int32_t d = sp.depth;
+    int32_t s = d <= 200 ? c.focal : int32_t{c.focal} * 256 / d;
+    const uint32_t size = feature_size(area);
+    if (static_cast<uint16_t>(size * size) <= d) return 0; // too far away
+    bool near = screen_near(sp, 50);
+    if (!near) {
+        const int32_t hw = feature_half_width(area), hh = feature_half_height(area);
+        const uint16_t r = wrap_u16(((hw > hh ? hw : hh) >> 6) * c.scale);
+        if (r > 200) near = area_box_visible(area);
+    }
+    if (!near || s == 0) return 0;
+    const int16_t k = depth_index(c, centre);
+    s *= g_render_settings.detail_factor;
+    if (k > 6) s /= 2;
+    int level = 1;
+    while (s > 8 && level < 9) {
+        s /= 2;
+        ++level;
+    }
+    if ((feature_colour(area) >> 8) != 0xFF) --level;
+    return static_cast<uint8_t>(level < 0 ? 0 : level);
+}
+
+void arc_feed(const Region& region, const uint8_t* arc) {
+    const Camera& c = g_camera;
+    const TableHeader& features = region.features;
+    int level = 0;
+    uint16_t colour_b = 0, colour_a = 0;
+    const int16_t sides[2] = {arc_side_b(arc), arc_side_a(arc)};
+    int levels[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        if (!feature_index_ok(features, sides[k])) continue;
+        const uint8_t* f = table_element(features, static_cast<uint16_t>(sides[k]));
+        if (feature_level(f) == 0) continue;
+        levels[k] = feature_level(f);
+        (k == 0 ? colour_b : colour_a) = feature_frame_colour(f);
+    }
+    if (levels[0] > 0 && levels[1] > 0) {
+        level = (levels[0] + levels[1] + 1) / 2;
+    } else {
+        level = levels[0] > 0 ? levels[0] : levels[1];
+    }
+    if (level < arc_min_level(arc)) return;
+    uint8_t e = arc_kind(arc);
+    if (e == ARC_KIND_QUERY_ONLY) return;
+    if ((e & 0x0F) != 0) {
+        if (colour_a == colour_b) {
+            if ((e & 0x20) == 0) return;
+            e = static_cast<uint8_t>(e & 0xF0); // stroke only
+        } else if ((e >> 4) == 1 && g_overlay_colours.border_colour == 0) {
+            e = static_cast<uint8_t>(e & 0x0F); // fill, no stroke
+        }
+    }
+    const Angle first_lat = arc_lat(arc);
+    if (first_lat > 15400 || first_lat < -15400) e = static_cast<uint8_t>(e & 0x0F);
+    ChainBuilder chain;
+    chain_begin(chain, e, colour_a, colour_b);
+    ArcWalk w = arc_walk_begin(region, arc);
+    bool prev_near = true;
+    do {
+        if (w.level > level) continue;
+        const ScreenPoint sp = project_geo(c, w.lat, w.lon);
+        const bool n = screen_near(sp, 50);
+        // Off-screen stretches keep only their coarse points: enough for the fill toggles.
+        if (prev_near || n || w.level <= 3) chain_add_point(chain, sp.x, sp.y);
+        prev_near = n;
+    } while (arc_walk_next(w));
+}
+
+void symbol_feature_place(uint8_t* point) {
+    const Camera& c = g_camera;
+    feature_set_on_screen(point, false);
+    const uint8_t kind = feature_kind(point);
+    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) return;
+    if (!point_in_view(c, feature_lon(point), feature_lat(point))) return;
+    const ScreenPoint sp = project_geo(c, feature_lat(point), feature_lon(point));
+    const int16_t d = sp.depth;
+    const uint32_t size = feature_size(point);
+    const int16_t q = wrap_i16(static_cast<int32_t>(size * size));
+    if (d / 2 >= q || !screen_near(sp, -4)) return;
+    uint8_t code = 0;
+    if (d < q) {
+        code = static_cast<uint8_t>((kind - 9) * 4);
+        if (d < q / 2) code = static_cast<uint8_t>(code + 2);
+    }
+    symbol_add(sp.x, sp.y, code);
+    feature_set_on_screen(point, true);
+}
+
+void map_overlay_produce() {
+    Region& region = g_region;
+    TableHeader& features = region.features;
+    const Camera& c = g_camera;
+    const int16_t style = g_render_settings.map_style;
+    const uint8_t style_bit = static_cast<uint8_t>(style >= 0 && style <= 2 ? 1u << style : 0u);
+    for (int16_t i = 0; i < features.count1; ++i) {
+        uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+        feature_set_level(f, 0);
+        feature_set_frame_colour(f, 0);
+        if ((kind_flags(feature_kind(f)) & style_bit) == 0) continue;
+        if (!point_in_view(c, feature_lon(f), feature_lat(f))) continue;
+        const uint8_t level = area_detail_level(f);
+        feature_set_level(f, level);
+        if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
+    }
+    for (int16_t j = 0; j < region.arcs.total; ++j)
+        arc_feed(region, table_element(region.arcs, static_cast<uint16_t>(j)));
+    for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
+        uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+        if (g_overlay_colours.city_colour != 0) {
+            symbol_feature_place(f);
+        } else {
+            feature_set_on_screen(f, false);
+        }
+    }
+}
