@@ -103,6 +103,11 @@ bool table_header_read(MapSource& src, TableHeader& t);
 bool table_load(MapSource& src, TableHeader& t);
 // Releases both blocks; blocks, total, count1 and count2 become zero.
 void table_free(TableHeader& t);
+// Makes a table that failed to load read as empty (total, count1, count2 zero) while it keeps
+// its blocks for table_free: nothing can then walk records that were never read or checked.
+// table_load does this itself on failure; the file loaders do it to every table of a file
+// that failed.
+void table_disown(TableHeader& t);
 // Record i: first block for i < count1, else the second. Callers keep i below total.
 inline uint8_t* table_element(const TableHeader& t, uint16_t i) {
     const auto c1 = static_cast<uint16_t>(t.count1);

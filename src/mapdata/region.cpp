@@ -162,7 +162,14 @@ bool region_read(MapSource& src, Region& region) {
               point_blocks_read(src, region) && section_marker_check(src, 5);
     if (ok) ok = arcs_bind_points(region);
     region.features.link = &region.names;
-    if (!ok) error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_REGION);
+    if (!ok) {
+        // The blocks stay until region_free, but nothing may walk them.
+        table_disown(region.names);
+        table_disown(region.features);
+        table_disown(region.arcs);
+        for (PointGroup& g : region.groups) g.arcs = g.deltas = 0;
+        error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_REGION);
+    }
     return ok;
 }
 

@@ -70,7 +70,10 @@ bool registry_read(MapSource& src, TableHeader& registry) {
     const bool ok = section_marker_check(src, 2) && table_header_read(src, registry) &&
                     section_marker_check(src, 3) && table_load(src, registry) &&
                     registry_entries_check(registry) && section_marker_check(src, 4);
-    if (!ok) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_REGISTRY);
+    if (!ok) {
+        table_disown(registry);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_REGISTRY);
+    }
     return ok;
 }
 

@@ -94,16 +94,24 @@ bool table_load(MapSource& src, TableHeader& t) {
     const int32_t bytes1 = part_bytes(t.count1, t.size1);
     if (bytes1 < 0) {
         error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_1);
+        table_disown(t);
         return false;
     }
     const int32_t bytes2 = part_bytes(t.count2, t.size2);
     if (bytes2 < 0 || int32_t{t.total} != int32_t{t.count1} + t.count2) {
         error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_2);
+        table_disown(t);
         return false;
     }
-    if (!part_load(src, bytes1, &t.block1, SITE_NO_MEMORY_1, SITE_GARBAGE_1)) return false;
-    if (t.count2 == 0) return true;
-    return part_load(src, bytes2, &t.block2, SITE_NO_MEMORY_2, SITE_GARBAGE_2);
+    const bool ok =
+        part_load(src, bytes1, &t.block1, SITE_NO_MEMORY_1, SITE_GARBAGE_1) &&
+        (t.count2 == 0 || part_load(src, bytes2, &t.block2, SITE_NO_MEMORY_2, SITE_GARBAGE_2));
+    if (!ok) table_disown(t);
+    return ok;
+}
+
+void table_disown(TableHeader& t) {
+    t.total = t.count1 = t.count2 = 0;
 }
 
 void table_free(TableHeader& t) {

@@ -21,10 +21,13 @@ bool world_file_read(MapSource& src, WorldFile& world) {
                     table_load(src, world.names) && name_pool_check(world.names) &&
                     section_marker_check(src, 2) && table_load(src, world.features) &&
                     feature_table_check(world.features) && section_marker_check(src, 3);
-    if (ok)
+    if (ok) {
         world.loaded = true;
-    else
+    } else {
+        table_disown(world.names);
+        table_disown(world.features);
         error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_COULD_NOT_READ);
+    }
     world.features.link = &world.names;
     return ok;
 }

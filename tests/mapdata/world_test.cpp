@@ -149,6 +149,7 @@ TEST_F(WorldFile, TruncationAnywhereFailsWithTheStepsEntries) {
         want.push_back({MSG_COULD_NOT_READ, 239});
         EXPECT_EQ(log_entries(), want) << "cut at " << cut;
         EXPECT_EQ(g_error_log.records[g_error_log.count - 1].severity, SEV_ERROR);
+        EXPECT_EQ(world.names.total + world.features.total, 0) << cut;
         world_file_free(world);
     }
 }
