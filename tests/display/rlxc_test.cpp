@@ -93,7 +93,8 @@ TEST_F(RlxcTool, RefusesPicturesItCannotConvert) {
     EXPECT_NE(rlxc("encode " + path("small.png") + " " + path("small.rlx")), 0);
     EXPECT_NE(read(dir_ / "stderr.txt").find("640x480"), std::string::npos);
 
-    EXPECT_NE(rlxc("encode " + path("small.png") + " " + path("x.rlx") + " --skip 16"), 0);
+    EXPECT_NE(rlxc("encode " + path("small.png") + " " + path("x.rlx") + " --background 16"), 0);
+    EXPECT_NE(rlxc("encode " + path("small.png") + " " + path("x.rlx") + " --skip 256"), 0);
 
     std::ofstream(dir_ / "bad.rlx", std::ios::binary) << "RX not a picture";
     EXPECT_NE(rlxc("decode " + path("bad.rlx") + " " + path("bad.png")), 0);

@@ -17,11 +17,12 @@ namespace {
 constexpr int NO_SKIP = 255;
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: rlxc encode in.png out.rlx [--skip N] [--background N]\n"
-                 "       rlxc decode in.rlx out.png\n"
-                 "  --skip N        palette index 0..15 whose runs are not drawn (default: none)\n"
-                 "  --background N  palette index 0..15 the screen is cleared to (default 0)\n");
+    std::fprintf(
+        stderr, "usage: rlxc encode in.png out.rlx [--skip N] [--background N]\n"
+                "       rlxc decode in.rlx out.png\n"
+                "  --skip N        palette index whose runs are not drawn; 16..255 or none given:\n"
+                "                  every run is drawn\n"
+                "  --background N  palette index 0..15 the screen is cleared to (default 0)\n");
     return 2;
 }
 
@@ -31,10 +32,10 @@ void palette_rgb(uint8_t rgb[16][3]) {
         host_vga_rgb(PALETTE_TABLES[16 + i], &rgb[i][0], &rgb[i][1], &rgb[i][2]);
 }
 
-bool parse_index(const char* text, int* out) {
+bool parse_number(const char* text, int highest, int* out) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < 0 || v > 15) return false;
+    if (!*text || *end || v < 0 || v > highest) return false;
     *out = static_cast<int>(v);
     return true;
 }
@@ -132,8 +133,11 @@ int main(int argc, char** argv) {
     int skip = NO_SKIP, background = 0;
     for (int i = 4; i < argc; ++i) {
         const std::string option = argv[i];
-        int* target = option == "--skip" ? &skip : option == "--background" ? &background : nullptr;
-        if (!target || i + 1 >= argc || !parse_index(argv[i + 1], target)) return usage();
+        const bool is_skip = option == "--skip";
+        if (!is_skip && option != "--background") return usage();
+        if (i + 1 >= argc ||
+            !parse_number(argv[i + 1], is_skip ? 255 : 15, is_skip ? &skip : &background))
+            return usage();
         ++i;
     }
     return encode(argv[2], argv[3], skip, background);
