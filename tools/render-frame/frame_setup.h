@@ -33,3 +33,7 @@ void frame_unload_map();
 void frame_draw();
 // The screen as a 640x480 PNG; "" or an error.
 std::string frame_write_png(const std::string& path);
+
+// Writes a small hand-made region (fixture.geo) and its registry into folder: two countries,
+// two states, a metro area, a river and a few symbols around 0..40E, 0..20N. "" or an error.
+std::string frame_fixture_write(const std::string& folder);
