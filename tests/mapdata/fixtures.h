@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/host.h"
 #include "mapdata/mapdata.h"
 #include "mapwrite/mapwrite.h"
 
@@ -76,4 +77,20 @@ class ScratchDir {
 
   private:
     std::filesystem::path old_, dir_;
+};
+
+// A headless host with a far heap of the given size for one test; the default size is put
+// back afterwards, so the tests that follow in the same process are not starved.
+class HostHeap {
+  public:
+    explicit HostHeap(uint32_t kb) {
+        HostConfig cfg;
+        cfg.heap_kb = kb;
+        host_open_headless(cfg);
+    }
+    ~HostHeap() {
+        host_close();
+        host_open_headless(HostConfig{});
+        host_close();
+    }
 };

@@ -207,9 +207,7 @@ TEST_F(RegionFile, DamagedHeadersAndArcsAreRejected) {
 TEST_F(RegionFile, NoMemoryForAPointBlockAndFreeGivesEverythingBack) {
     RegionFixture fx;
     const Bytes b = fx.bytes();
-    HostConfig cfg;
-    cfg.heap_kb = 4;
-    host_open_headless(cfg);
+    HostHeap heap(4);
     const uint32_t free_before = host_farheap_free_bytes();
     ASSERT_TRUE(load(b));
     region_free(region);
@@ -223,7 +221,6 @@ TEST_F(RegionFile, NoMemoryForAPointBlockAndFreeGivesEverythingBack) {
     region_free(region);
     host_farheap_free(filler);
     EXPECT_EQ(host_farheap_free_bytes(), free_before);
-    host_close();
 }
 
 TEST_F(RegionFile, LoadsByBaseNameAndRefusesPaths) {
@@ -284,7 +281,7 @@ TEST(MapWriter, RegionRefusesWhatTheFormatCannotHold) {
     Region r;
     MapMemorySource src(b.data(), b.size());
     error_log_init(g_error_log);
-    EXPECT_TRUE(region_read(src, r));
+    ASSERT_TRUE(region_read(src, r));
     EXPECT_EQ(r.groups[4].deltas, 21845);
     EXPECT_EQ(r.features.count1, 2520);
     ArcWalk w = arc_walk_begin(r, table_element(r.arcs, 6));

@@ -260,10 +260,8 @@ TEST_F(WorldFile, NameOffsetOutsideThePoolReadsEmpty) {
 TEST_F(WorldFile, NoMemoryForEitherBlock) {
     WorldFixture fx;
     const Bytes b = fx.bytes();
-    HostConfig cfg;
-    cfg.heap_kb = 1;
     for (const auto& [leave, site] : {std::pair<uint32_t, int>{32, 268}, {144, 278}}) {
-        host_open_headless(cfg);
+        HostHeap heap(1);
         error_log_init(g_error_log);
         // Blocks cost their size in paragraphs plus one: the names 48 bytes, the areas 80, the
         // points 48. The first round leaves too little for the names, the second for the points.
@@ -273,7 +271,6 @@ TEST_F(WorldFile, NoMemoryForEitherBlock) {
         EXPECT_EQ(log_entries(), (Log{{MSG_NO_MEMORY, site}, {MSG_COULD_NOT_READ, 239}})) << site;
         world_file_free(world);
         host_farheap_free(filler);
-        host_close();
     }
 }
 
