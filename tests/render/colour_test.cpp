@@ -151,3 +151,17 @@ TEST(NightColours, FillAndLineMaps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridRows, CoarserRowsAtHigherAltitudes) {
+    struct Case {
+        int16_t choice, altitude, row;
+    };
+    const Case cases[] = {{0, 1000, 0}, {0, 1500, 0}, {0, 1501, 1},  {0, 3000, 2},
+                          {0, 6000, 3}, {1, 2500, 1}, {4, 15000, 4}, {6, 250, 6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(grid_row_for(c.choice, c.altitude), c.row) << c.choice << " at " << c.altitude;
+}
+
+} // namespace
