@@ -1,0 +1,7 @@
+// The executable: the host layer brings up its front end and runs the program.
+#include "core/app.h"
+#include "host/host.h"
+
+int main(int argc, char** argv) {
+    return host_run(argc, argv, HostProgram{"belvu", BELVU_VERSION, false, belvu_main});
+}

@@ -1,0 +1,50 @@
+// The function keys the main loop handles itself.
+#include "core/app.h"
+
+#include "core/core.h"
+#include "timekeeping/timekeeping.h"
+
+namespace {
+
+constexpr int16_t KEY_F5 = 0x3F00;
+constexpr int16_t KEY_F7 = 0x4100;
+constexpr int16_t KEY_F8 = 0x4200;
+constexpr int16_t KEY_F9 = 0x4300;
+constexpr int16_t KEY_F10 = 0x4400;
+constexpr int16_t KEY_GREY_MINUS = 0x4A2D;
+constexpr int16_t KEY_GREY_PLUS = 0x4E2B;
+constexpr int16_t SITE_F5_VIEW = 909;
+
+} // namespace
+
+void function_key(int16_t code) {
+    switch (code) {
+    case KEY_F5:
+        // TODO: view_restore("start"), a result below 0 logging Garbage In File 909.
+        (void)SITE_F5_VIEW;
+        event_raise(EV_EYE_MOVED);
+        break;
+    case KEY_F7:
+        event_raise(EV_REDRAW);
+        break;
+    case KEY_F8:
+        simclock_reset_to_now(g_sim_clock);
+        simclock_set_speed(g_sim_clock, 1);
+        event_raise(EV_REDRAW);
+        break;
+    case KEY_F9:
+        simclock_set_speed(g_sim_clock, 0);
+        break;
+    case KEY_F10:
+        event_raise(EV_INFO);
+        break;
+    case KEY_GREY_MINUS:
+        simclock_adjust(g_sim_clock, -5);
+        break;
+    case KEY_GREY_PLUS:
+        simclock_adjust(g_sim_clock, 5);
+        break;
+    default:
+        break;
+    }
+}
