@@ -1,41 +1,171 @@
+// mapc: builds world.glo, geofiles.reg and the region files from the pinned sources, or
+// checks files already built (--check). tools/mapc/README.md explains the choices.
+#include "mapc/attributes.h"
+#include "mapc/check.h"
 #include "mapc/planar.h"
+#include "mapc/regions.h"
 #include "mapc/simplify.h"
 #include "mapc/topojson.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    std::string text, err;
-    if (!read_text_file(argv[1], &text)) return 1;
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: mapc --sources DIR --out DIR [--resolution 10m|50m|110m]\n"
+                 "       mapc --sources DIR --check DIR [--samples N]\n"
+                 "  --sources DIR  the npm modules folder holding world-atlas, world-countries\n"
+                 "                 and countries-and-timezones\n");
+}
+
+struct Inputs {
     Topology topo;
-    if (!topojson_read(text, "countries", &topo, &err)) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+    CountryFacts facts;
+    PlanarMap map;
+    std::vector<AreaAttributes> attrs;
+};
+
+bool load_inputs(const std::string& sources, const std::string& res, Inputs* in, bool build) {
+    std::string text, err;
+    std::string path = sources + "/world-atlas/countries-" + res + ".json";
+    if (!read_text_file(path, &text)) {
+        std::fprintf(stderr, "mapc: cannot read %s\n", path.c_str());
+        return false;
+    }
+    try {
+        if (!topojson_read(text, "countries", &in->topo, &err)) {
+            std::fprintf(stderr, "mapc: %s: %s\n", path.c_str(), err.c_str());
+            return false;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mapc: %s: %s\n", path.c_str(), e.what());
+        return false;
+    }
+    std::vector<std::string> warnings;
+    in->facts = country_facts_load(sources + "/world-countries/countries.json",
+                                   sources + "/countries-and-timezones/dist/index.js", &warnings);
+    for (const auto& w : warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
+    if (!build) return true;
+    in->map = planar_build(in->topo, {});
+    for (const auto& w : in->map.warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
+    for (MapArc& a : in->map.arcs) simplify_arc(a);
+    in->attrs = area_attributes(in->map, in->topo, in->facts);
+    return true;
+}
+
+int run_build(const std::string& sources, const std::string& out, const std::string& res) {
+    auto t0 = std::chrono::steady_clock::now();
+    Inputs in;
+    if (!load_inputs(sources, res, &in, true)) return 1;
+    std::vector<std::string> errors;
+    std::vector<BuiltRegion> regions = regions_plan(in.map, in.attrs, &errors);
+    for (const auto& e : errors) std::fprintf(stderr, "mapc: %s\n", e.c_str());
+    if (!errors.empty()) return 1;
+    std::vector<RegistryEntry> entries;
+    for (const BuiltRegion& r : regions) {
+        std::vector<uint8_t> bytes;
+        std::string why = mapwrite_region(r.contents, &bytes);
+        if (why.empty()) why = mapwrite_save(out + "/" + r.spec.name + ".geo", bytes);
+        if (!why.empty()) {
+            std::fprintf(stderr, "mapc: %s.geo: %s\n", r.spec.name.c_str(), why.c_str());
+            return 1;
+        }
+        entries.push_back({r.spec.bounds, r.spec.name});
+    }
+    std::vector<uint8_t> bytes;
+    std::string why = mapwrite_registry(entries, &bytes);
+    if (why.empty()) why = mapwrite_save(out + "/geofiles.reg", bytes);
+    if (why.empty()) {
+        std::vector<uint8_t> w;
+        why = mapwrite_world(world_build(in.map, in.attrs), &w);
+        if (why.empty()) why = mapwrite_save(out + "/world.glo", w);
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "mapc: %s\n", why.c_str());
         return 1;
     }
-    PlanarMap map = planar_build(topo, {});
-    size_t pts = 0;
-    int by_level[10] = {};
-    int cut = 0;
-    for (auto& a : map.arcs) {
-        simplify_arc(a);
-        pts += a.pts.size();
-        for (auto l : a.level) by_level[l]++;
+    size_t points = 0;
+    for (const MapArc& a : in.map.arcs) points += a.pts.size();
+    int largest_part = 0, largest_group = 0;
+    for (const BuiltRegion& r : regions) {
+        largest_part = std::max(largest_part, r.stats.largest_part);
+        largest_group = std::max(largest_group, r.stats.largest_group);
     }
-    for (auto& e : map.extents) cut += e.cut;
-    std::printf("areas %zu arcs %zu points %zu cut %d warnings %zu\n", map.areas.size(),
-                map.arcs.size(), pts, cut, map.warnings.size());
-    int acc = 0;
-    for (int l = 1; l <= 9; ++l) {
-        acc += by_level[l];
-        std::printf("level %d: %d (cum %d)\n", l, by_level[l], acc);
-    }
-    for (auto& w : map.warnings) std::printf("warn %s\n", w.c_str());
-    for (size_t c = 0; c < map.extents.size(); ++c)
-        if (map.extents[c].cut)
-            std::printf("cut %s r=%.1f\n", topo.countries[c].name.c_str(),
-                        map.extents[c].radius_deg);
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("mapc: %zu countries, %zu areas, %zu arcs, %zu points; %zu region files; "
+                "largest table part %d bytes, largest point group %d deltas; %.1f s\n",
+                in.topo.countries.size(), in.map.areas.size(), in.map.arcs.size(), points,
+                regions.size(), largest_part, largest_group, secs);
+    for (const BuiltRegion& r : regions)
+        std::printf("  %-6s alt %5d..%5d  %4d areas %5d arcs %6d deltas\n", r.spec.name.c_str(),
+                    r.spec.bounds.alt_low, r.spec.bounds.alt_high, r.stats.areas, r.stats.arcs,
+                    r.stats.deltas);
     return 0;
+}
+
+int run_check(const std::string& sources, const std::string& dir, const std::string& res,
+              int samples) {
+    Inputs in;
+    if (!load_inputs(sources, res, &in, false)) return 1;
+    CheckOptions opt;
+    opt.samples = samples;
+    CheckReport rep = map_check(dir, in.topo, in.facts, opt);
+    std::printf("mapc --check %s: %d files, %d areas, %d arcs, %d deltas; largest table part "
+                "%d bytes, largest point group %d deltas\n",
+                dir.c_str(), rep.files, rep.areas, rep.arcs, rep.deltas, rep.largest_part,
+                rep.largest_group);
+    for (const auto& e : rep.errors) std::printf("  error: %s\n", e.c_str());
+    for (auto [alt, share] : rep.per_altitude)
+        std::printf("  accuracy at %5d km: %.2f %%\n", alt, 100 * share);
+    double acc = rep.tested ? 100.0 * rep.correct / rep.tested : 0;
+    std::printf("  accuracy: %d of %d queries name the source's country: %.2f %%\n", rep.correct,
+                rep.tested, acc);
+    for (const auto& m : rep.misses) std::printf("  miss: %s\n", m.c_str());
+    bool pass = rep.errors.empty() && rep.tested > 0 && acc >= 99.0;
+    std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
+    return pass ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string sources, out, check, res = "10m";
+    int samples = 5000;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--sources")
+            sources = value();
+        else if (a == "--out")
+            out = value();
+        else if (a == "--check")
+            check = value();
+        else if (a == "--resolution")
+            res = value();
+        else if (a == "--samples")
+            samples = std::atoi(value().c_str());
+        else {
+            usage();
+            return 2;
+        }
+    }
+    if (res != "10m" && res != "50m" && res != "110m") {
+        usage();
+        return 2;
+    }
+    if (sources.empty() || (out.empty() == check.empty())) {
+        usage();
+        return 2;
+    }
+    return check.empty() ? run_build(sources, out, res) : run_check(sources, check, res, samples);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <unordered_map>
@@ -101,6 +102,39 @@ double geo_distance_deg(double lon1, double lat1, double lon2, double lat2) {
     return 2 * std::asin(std::min(1.0, std::sqrt(h))) / r;
 }
 
+std::vector<std::pair<int, int>> topo_arc_sides(const Topology& topo) {
+    std::vector<std::vector<IPoint>> arcs(topo.arcs.size());
+    for (size_t i = 0; i < topo.arcs.size(); ++i)
+        for (const GeoPoint& g : topo.arcs[i])
+            arcs[i].push_back({to_bam_x(g.lon), to_bam_y(g.lat)});
+    std::vector<std::pair<int, int>> sides(arcs.size(), {-1, -1});
+    const int ncountries = static_cast<int>(topo.countries.size());
+    for (int c = 0; c < ncountries; ++c) {
+        for (const auto& poly : topo.countries[static_cast<size_t>(c)].polygons) {
+            for (size_t r = 0; r < poly.size(); ++r) {
+                std::vector<IPoint> ring;
+                for (int ref : poly[r]) {
+                    const auto& a = arcs[static_cast<size_t>(ref < 0 ? ~ref : ref)];
+                    std::vector<IPoint> part(a);
+                    if (ref < 0) std::reverse(part.begin(), part.end());
+                    for (size_t k = ring.empty() ? 0 : 1; k < part.size(); ++k)
+                        ring.push_back(part[k]);
+                }
+                double area = signed_area(ring);
+                // The polygon's inside is on the left of a counter-clockwise exterior ring
+                // and of a clockwise hole.
+                bool inside_left = r == 0 ? area > 0 : area < 0;
+                for (int ref : poly[r]) {
+                    size_t i = static_cast<size_t>(ref < 0 ? ~ref : ref);
+                    bool left = (ref >= 0) == inside_left;
+                    (left ? sides[i].first : sides[i].second) = c;
+                }
+            }
+        }
+    }
+    return sides;
+}
+
 PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
     PlanarMap map;
     const int ncountries = static_cast<int>(topo.countries.size());
@@ -115,29 +149,12 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
     }
     std::vector<int> arc_left(arcs.size(), -1), arc_right(arcs.size(), -1);
     std::vector<int> arc_uses(arcs.size(), 0);
-    for (int c = 0; c < ncountries; ++c) {
-        for (const auto& poly : topo.countries[c].polygons) {
-            for (size_t r = 0; r < poly.size(); ++r) {
-                std::vector<IPoint> ring;
-                for (int ref : poly[r]) {
-                    const auto& a = arcs[static_cast<size_t>(ref < 0 ? ~ref : ref)];
-                    std::vector<IPoint> part(a);
-                    if (ref < 0) std::reverse(part.begin(), part.end());
-                    for (size_t k = ring.empty() ? 0 : 1; k < part.size(); ++k)
-                        ring.push_back(part[k]);
-                }
-                double area = signed_area(ring);
-                bool exterior = r == 0;
-                // The polygon's inside is on the left of a counter-clockwise exterior ring
-                // and of a clockwise hole.
-                bool inside_left = exterior ? area > 0 : area < 0;
-                for (int ref : poly[r]) {
-                    size_t i = static_cast<size_t>(ref < 0 ? ~ref : ref);
-                    bool left = (ref >= 0) == inside_left;
-                    (left ? arc_left[i] : arc_right[i]) = c;
-                    ++arc_uses[i];
-                }
-            }
+    {
+        auto sides = topo_arc_sides(topo);
+        for (size_t i = 0; i < arcs.size(); ++i) {
+            arc_left[i] = sides[i].first;
+            arc_right[i] = sides[i].second;
+            arc_uses[i] = arc_left[i] >= 0 || arc_right[i] >= 0;
         }
     }
 
@@ -146,11 +163,27 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         if (arc_uses[i] == 0) continue;
         if (arc_left[i] == arc_right[i]) continue; // inside one country
         const auto& a = arcs[i];
-        for (size_t k = 0; k + 1 < a.size(); ++k) {
-            Seg s{a[k], a[k + 1], arc_left[i], arc_right[i], false};
+        auto add = [&](IPoint p, IPoint q) {
+            if (p == q) return;
+            Seg s{p, q, arc_left[i], arc_right[i], false};
             s.artificial = (s.a.x == s.b.x && std::abs(s.a.x) == X_MAX) ||
                            (s.a.y == s.b.y && std::abs(s.a.y) == Y_MAX);
             soup.push_back(s);
+        };
+        for (size_t k = 0; k + 1 < a.size(); ++k) {
+            IPoint p = a[k], q = a[k + 1];
+            if (std::abs(q.x - p.x) <= X_MAX) {
+                add(p, q);
+                continue;
+            }
+            if (std::abs(q.x - p.x) == 2 * X_MAX && p.y == q.y) continue; // one seam point
+            // The source's edges run the short way round: this one crosses the antimeridian.
+            int32_t side = p.x > 0 ? X_MAX : -X_MAX;
+            double qx = q.x + 2.0 * side;
+            double t = (side - p.x) / (qx - p.x);
+            auto y = static_cast<int32_t>(std::lround(p.y + t * (q.y - p.y)));
+            add(p, {side, y});
+            add({-side, y}, q);
         }
     }
 
@@ -278,51 +311,111 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         }
     }
 
-    // 5. Cut edges along the grid lines inside each cut country.
-    for (auto& [key, list] : crossings) {
-        int c = static_cast<int>(key / 64);
-        int line = static_cast<int>(key % 64);
+    // 5. Cut edges along the grid lines inside each cut country. Meridians cross every
+    // outline an even number of times; a parallel is a circle, so its walk starts from
+    // whether the country holds its point at the antimeridian.
+    auto emit_interval = [&](int c, bool vertical, int k, int m, Crossing from, Crossing to) {
+        std::vector<std::pair<double, IPoint>> v;
+        v.push_back({from.along, from.p});
+        double lo = from.along, hi = to.along;
+        if (vertical) {
+            for (int mm = -7; mm <= 7; ++mm) {
+                double l = mm * GRID_STEP + 0.5;
+                if (l > lo && l < hi) v.push_back({l, {k * GRID_STEP, mm * GRID_STEP}});
+            }
+        } else {
+            for (int kk = -16; kk <= 15; ++kk) {
+                double l = kk * GRID_STEP + 0.5;
+                if (l > lo && l < hi) v.push_back({l, {kk * GRID_STEP, m * GRID_STEP}});
+            }
+        }
+        v.push_back({hi, to.p});
+        for (size_t j = 0; j + 1 < v.size(); ++j) {
+            double mid = (v[j].first + v[j + 1].first) / 2;
+            int left, right;
+            if (vertical) { // runs north: west on the left
+                int row = row_of(mid);
+                left = area_for(c, cell_id(wrap_col(k - 1), row));
+                right = area_for(c, cell_id(k, row));
+            } else { // runs east: north on the left
+                int col = col_of(mid);
+                left = area_for(c, cell_id(col, std::min(m, 7)));
+                right = area_for(c, cell_id(col, std::max(m - 1, -8)));
+            }
+            out.push_back({v[j].second, v[j + 1].second, left, right, false});
+        }
+    };
+    auto sorted_crossings = [&](int c, int line) {
+        std::vector<Crossing> list;
+        auto it = crossings.find(static_cast<int64_t>(c) * 64 + line);
+        if (it != crossings.end()) list = it->second;
         std::sort(list.begin(), list.end(),
                   [](const Crossing& p, const Crossing& q) { return p.along < q.along; });
-        if (list.size() % 2 != 0) {
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "%s: odd number of crossings with grid line %d",
-                          topo.countries[static_cast<size_t>(c)].name.c_str(), line);
-            map.warnings.push_back(buf);
-            continue;
-        }
-        bool vertical = line < 32;
-        int k = vertical ? line - 16 : 0;
-        int m = vertical ? 0 : line - 32 - 7;
-        for (size_t i = 0; i + 1 < list.size(); i += 2) {
-            std::vector<std::pair<double, IPoint>> v;
-            v.push_back({list[i].along, list[i].p});
-            double lo = list[i].along, hi = list[i + 1].along;
-            if (vertical) {
-                for (int mm = -7; mm <= 7; ++mm) {
-                    double l = mm * GRID_STEP + 0.5;
-                    if (l > lo && l < hi) v.push_back({l, {k * GRID_STEP, mm * GRID_STEP}});
+        return list;
+    };
+    auto odd = [&](int c, int line) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%s: odd number of crossings with grid line %d",
+                      topo.countries[static_cast<size_t>(c)].name.c_str(), line);
+        map.warnings.push_back(buf);
+    };
+    for (int c = 0; c < ncountries; ++c) {
+        if (!is_cut(c)) continue;
+        for (int k = -16; k <= 15; ++k) {
+            auto list = sorted_crossings(c, k + 16);
+            if (list.size() % 2 != 0) {
+                if (map.extents[static_cast<size_t>(c)].south > -85) {
+                    odd(c, k + 16);
+                    continue;
                 }
-            } else {
-                for (int kk = -16; kk <= 15; ++kk) {
-                    double l = kk * GRID_STEP + 0.5;
-                    if (l > lo && l < hi) v.push_back({l, {kk * GRID_STEP, m * GRID_STEP}});
-                }
+                // The country holds the South Pole: the meridian starts inside it.
+                list.insert(list.begin(), Crossing{-double(Y_MAX), {k * GRID_STEP, -Y_MAX}});
             }
-            v.push_back({hi, list[i + 1].p});
-            for (size_t j = 0; j + 1 < v.size(); ++j) {
-                double mid = (v[j].first + v[j + 1].first) / 2;
-                int left, right;
-                if (vertical) { // runs north: west on the left
-                    int row = row_of(mid);
-                    left = area_for(c, cell_id(wrap_col(k - 1), row));
-                    right = area_for(c, cell_id(k, row));
-                } else { // runs east: north on the left
-                    int col = col_of(mid);
-                    left = area_for(c, cell_id(col, std::min(m, 7)));
-                    right = area_for(c, cell_id(col, std::max(m - 1, -8)));
-                }
-                out.push_back({v[j].second, v[j + 1].second, left, right, false});
+            for (size_t i = 0; i + 1 < list.size(); i += 2)
+                emit_interval(c, true, k, 0, list[i], list[i + 1]);
+        }
+        // The meridian just east of the antimeridian says whether each parallel starts
+        // inside; the parallel's crossings are then walked once round the circle from there.
+        auto west_meridian = sorted_crossings(c, 0);
+        const double x0 = -16 * GRID_STEP + 0.5;
+        for (int m = -7; m <= 7; ++m) {
+            auto list = sorted_crossings(c, 32 + m + 7);
+            double at = m * GRID_STEP + 0.5;
+            size_t below = 0;
+            for (const Crossing& x : west_meridian) below += x.along < at;
+            bool inside = (below + west_meridian.size() % 2) % 2 == 1;
+            std::vector<Crossing> ring; // in walking order, positions unwrapped past x0
+            for (const Crossing& x : list)
+                if (x.along > x0) ring.push_back(x);
+            for (const Crossing& x : list)
+                if (x.along < x0) ring.push_back({x.along + 2.0 * X_MAX, x.p});
+            auto emit = [&](Crossing a, Crossing b) { // a before b along the walk
+                if (b.along <= X_MAX) return emit_interval(c, false, 0, m, a, b);
+                if (a.along >= X_MAX)
+                    return emit_interval(c, false, 0, m, {a.along - 2.0 * X_MAX, a.p},
+                                         {b.along - 2.0 * X_MAX, b.p});
+                emit_interval(c, false, 0, m, a, {double(X_MAX), {X_MAX, m * GRID_STEP}});
+                emit_interval(c, false, 0, m, {-double(X_MAX), {-X_MAX, m * GRID_STEP}},
+                              {b.along - 2.0 * X_MAX, b.p});
+            };
+            if (ring.empty()) {
+                if (inside)
+                    emit_interval(c, false, 0, m, {-double(X_MAX), {-X_MAX, m * GRID_STEP}},
+                                  {double(X_MAX), {X_MAX, m * GRID_STEP}});
+                continue;
+            }
+            if (ring.size() % 2 != 0) {
+                odd(c, 32 + m + 7);
+                continue;
+            }
+            // Between ring[i] and ring[i+1] the state is inside when it flips to inside there.
+            bool state = inside;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                state = !state;
+                if (!state) continue;
+                Crossing b = ring[(i + 1) % ring.size()];
+                if (i + 1 == ring.size()) b.along += 2.0 * X_MAX;
+                emit(ring[i], b);
             }
         }
     }

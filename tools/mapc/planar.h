@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Binary-angle units: the full turn is 65536. x (longitude) runs -32768..32768 while the map
@@ -61,6 +62,9 @@ struct PlanarMap {
     std::vector<CountryExtent> extents; // per source country
     std::vector<std::string> warnings;
 };
+
+// The countries on the left and right of each source arc (-1 none), from ring orientation.
+std::vector<std::pair<int, int>> topo_arc_sides(const Topology& topo);
 
 // Builds the map; the arcs' levels are left for the simplifier.
 PlanarMap planar_build(const Topology& topo, const PlanarOptions& options);

@@ -1,0 +1,286 @@
+#include "mapc/regions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+constexpr double EARTH_KM = 6371.0;
+constexpr double DEG = std::numbers::pi / 180;
+// Points on the screen lie within about 37 degrees of the view axis, so never nearer than
+// this share of their distance.
+constexpr double DEPTH_SHARE = 0.8;
+// The renderer tests a centre against the view window of its 5.625-degree latitude band.
+constexpr double BAND_MARGIN_DEG = 3.0;
+
+int16_t bam(double deg) {
+    return static_cast<int16_t>(std::clamp<long>(std::lround(deg * BAM_PER_DEG), -32768, 32767));
+}
+double deg_of(int32_t b) {
+    return b * 360.0 / 65536.0;
+}
+
+double eye_distance_km(double altitude, double gamma_deg) {
+    double e = EARTH_KM + altitude;
+    return std::sqrt(
+        std::max(0.0, e * e + EARTH_KM * EARTH_KM - 2 * e * EARTH_KM * std::cos(gamma_deg * DEG)));
+}
+
+// Deltas of one arc with only the points of level <= cap; long steps are cut to fit a byte,
+// the cut points taking the finer level of the step's two ends.
+std::vector<ArcDelta> encode_arc(const MapArc& arc, int cap) {
+    std::vector<ArcDelta> out;
+    IPoint prev = arc.pts[0];
+    int prev_level = 1;
+    for (size_t k = 1; k < arc.pts.size(); ++k) {
+        int lv = arc.level[k];
+        if (lv > cap && k + 1 < arc.pts.size()) continue;
+        if (k + 1 == arc.pts.size()) lv = 1;
+        const IPoint& p = arc.pts[k];
+        int32_t dx = p.x - prev.x, dy = p.y - prev.y;
+        int32_t steps = std::max<int32_t>(1, (std::max(std::abs(dx), std::abs(dy)) + 126) / 127);
+        int32_t done_x = 0, done_y = 0;
+        for (int32_t s = 1; s <= steps; ++s) {
+            int32_t tx = static_cast<int32_t>(static_cast<int64_t>(dx) * s / steps);
+            int32_t ty = static_cast<int32_t>(static_cast<int64_t>(dy) * s / steps);
+            ArcDelta d;
+            d.dlon = static_cast<int8_t>(tx - done_x);
+            d.dlat = static_cast<int8_t>(ty - done_y);
+            d.level = static_cast<int8_t>(s == steps ? lv : std::max(lv, prev_level));
+            out.push_back(d);
+            done_x = tx;
+            done_y = ty;
+        }
+        prev = p;
+        prev_level = lv;
+    }
+    return out;
+}
+
+Feature feature_of(const MapArea& m, const AreaAttributes& a, uint16_t name, int16_t parent) {
+    Feature f;
+    f.name = name;
+    f.parent = parent;
+    f.lon = static_cast<Angle>(static_cast<int16_t>(m.centre_x));
+    f.lat = static_cast<Angle>(m.centre_y);
+    f.zone = a.zone;
+    f.kind = a.kind;
+    f.size = a.size;
+    f.half_width = static_cast<int16_t>(std::min(m.half_w, 32767));
+    f.half_height = static_cast<int16_t>(std::min(m.half_h, 32767));
+    f.season_start = a.season_start;
+    f.season_end = a.season_end;
+    f.season_colour = a.season_colour;
+    f.colour = a.colour;
+    f.political = a.political;
+    return f;
+}
+
+} // namespace
+
+int level_for_depth(double depth_km) {
+    // s = focal x 256 / depth x detail factor 4, halved until it is 8 or less.
+    int32_t d = static_cast<int32_t>(std::max(1.0, depth_km));
+    int32_t s = d <= 200 ? 504 * 4 : 504 * 256 / d * 4;
+    int level = 1;
+    while (s > 8 && level < 9) {
+        s /= 2;
+        ++level;
+    }
+    return level;
+}
+
+double horizon_deg(double altitude_km) {
+    return std::acos(EARTH_KM / (EARTH_KM + std::max(0.0, altitude_km))) / DEG;
+}
+
+double box_distance_deg(const RegionSpec& spec, double lon, double lat) {
+    if (spec.globe) return 0;
+    double clat = std::clamp(lat, spec.south, spec.north);
+    // Nearest longitude of the box, going either way round.
+    double l = lon;
+    while (l < spec.west) l += 360;
+    while (l >= spec.west + 360) l -= 360;
+    double clon =
+        l <= spec.east ? l : (l - spec.east < spec.west + 360 - l ? spec.east : spec.west);
+    if (l <= spec.east && lat >= spec.south && lat <= spec.north) return 0;
+    return geo_distance_deg(l, lat, clon, clat);
+}
+
+std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
+                         const RegionSpec& spec, RegionContents* out, RegionStats* stats) {
+    *out = RegionContents{};
+    *stats = RegionStats{};
+    const double alt_low = std::max<double>(spec.bounds.alt_low, 250);
+    const double reach = horizon_deg(spec.bounds.alt_high) + BAND_MARGIN_DEG;
+    const size_t na = map.areas.size();
+    std::vector<int> index(na, -1);
+    std::vector<bool> take(na, false);
+    for (size_t i = 0; i < na; ++i) {
+        const MapArea& m = map.areas[i];
+        if (!m.drawn) continue;
+        double g = box_distance_deg(spec, deg_of(m.centre_x), deg_of(m.centre_y));
+        if (g > reach) continue;
+        double depth = DEPTH_SHARE * eye_distance_km(alt_low, g);
+        double size2 = static_cast<double>(attrs[i].size) * attrs[i].size;
+        if (size2 <= depth) continue; // too small to be drawn from any eye served here
+        take[i] = true;
+        if (m.parent >= 0) take[static_cast<size_t>(m.parent)] = true;
+    }
+    NamePoolBuilder names;
+    for (size_t i = 0; i < na; ++i) {
+        if (!take[i]) continue;
+        index[i] = static_cast<int>(out->areas.size());
+        out->areas.push_back(Feature{});
+    }
+    for (size_t i = 0; i < na; ++i) {
+        if (!take[i]) continue;
+        const MapArea& m = map.areas[i];
+        int16_t parent =
+            m.parent >= 0 ? static_cast<int16_t>(index[static_cast<size_t>(m.parent)]) : -1;
+        uint32_t name = names.add(attrs[i].name);
+        if (name > 65535) return "name pool over 65,535 bytes";
+        out->areas[static_cast<size_t>(index[i])] =
+            feature_of(m, attrs[i], static_cast<uint16_t>(name), parent);
+    }
+    // The reserved origin slot opens the point part.
+    Feature origin;
+    origin.name = static_cast<uint16_t>(names.add(""));
+    origin.kind = 31;
+    out->points.push_back(origin);
+
+    int group = 0, in_group = 0;
+    for (const MapArc& arc : map.arcs) {
+        int l = arc.left >= 0 ? index[static_cast<size_t>(arc.left)] : -1;
+        int r = arc.right >= 0 ? index[static_cast<size_t>(arc.right)] : -1;
+        if (l < 0 && r < 0) continue;
+        int cap = 9;
+        if (spec.globe) {
+            cap = level_for_depth(DEPTH_SHARE * alt_low);
+        } else {
+            double g = 180;
+            for (const IPoint& p : arc.pts)
+                g = std::min(g, box_distance_deg(spec, deg_of(p.x), deg_of(p.y)));
+            cap = level_for_depth(DEPTH_SHARE * eye_distance_km(alt_low, g));
+        }
+        if (arc.min_level > cap) continue;
+        ArcSpec a;
+        a.side_a = static_cast<int16_t>(l);
+        a.side_b = static_cast<int16_t>(r);
+        a.lon = static_cast<Angle>(static_cast<int16_t>(arc.pts[0].x));
+        a.lat = static_cast<Angle>(arc.pts[0].y);
+        a.min_level = arc.min_level;
+        a.kind = arc.kind;
+        a.deltas = encode_arc(arc, cap);
+        int n = static_cast<int>(a.deltas.size());
+        if (n > POINT_GROUP_MAX_DELTAS) return "an arc with more deltas than a point group holds";
+        if (in_group + n > POINT_GROUP_MAX_DELTAS) {
+            ++group;
+            in_group = 0;
+            if (group >= POINT_GROUP_COUNT) return "more deltas than six point groups hold";
+        }
+        in_group += n;
+        stats->deltas += n;
+        stats->largest_group = std::max(stats->largest_group, in_group);
+        out->groups[group].push_back(std::move(a));
+        ++stats->arcs;
+    }
+    out->names = names.bytes();
+    out->bounds = spec.bounds;
+    stats->areas = static_cast<int>(out->areas.size());
+    int arc_bytes = stats->arcs * ARC_MIN_SIZE;
+    stats->largest_part =
+        std::max({static_cast<int>(out->names.size()), stats->areas * FEATURE_AREA_MIN_SIZE,
+                  std::min(arc_bytes, 65535 / ARC_MIN_SIZE * ARC_MIN_SIZE),
+                  arc_bytes - 65535 / ARC_MIN_SIZE * ARC_MIN_SIZE});
+    if (stats->areas * FEATURE_AREA_MIN_SIZE > 65535) return "area part over 65,535 bytes";
+    if (arc_bytes > 2 * (65535 / ARC_MIN_SIZE * ARC_MIN_SIZE)) return "arc table over two parts";
+    return "";
+}
+
+WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs) {
+    WorldContents w;
+    NamePoolBuilder names;
+    for (size_t i = 0; i < map.areas.size(); ++i) {
+        const MapArea& m = map.areas[i];
+        if (m.cell >= 0) continue; // pieces are never searched for
+        uint32_t name = names.add(attrs[i].name);
+        w.areas.push_back(feature_of(m, attrs[i], static_cast<uint16_t>(name), -1));
+    }
+    w.names = names.bytes();
+    return w;
+}
+
+namespace {
+
+struct Tier {
+    const char* prefix;
+    int16_t alt_low, alt_high;
+    double tile_lat, tile_lon;
+};
+// Eyes above 5,100 km see the globe file; lower ones a tile of their tier.
+constexpr Tier TIERS[] = {{"m", 1300, 5100, 45, 90}, {"f", 1, 1300, 45, 45}};
+
+void place_tile(const PlanarMap& map, const std::vector<AreaAttributes>& attrs, const Tier& t,
+                double west, double south, double wlon, double hlat, int depth,
+                std::vector<BuiltRegion>* out, std::vector<std::string>* errors) {
+    BuiltRegion r;
+    r.spec.west = west;
+    r.spec.east = west + wlon;
+    r.spec.south = south;
+    r.spec.north = south + hlat;
+    r.spec.bounds.alt_low = t.alt_low;
+    r.spec.bounds.alt_high = t.alt_high;
+    r.spec.bounds.south = bam(south);
+    r.spec.bounds.north = bam(south + hlat);
+    r.spec.bounds.west = bam(west);
+    r.spec.bounds.east = west + wlon >= 180 ? int16_t{32767} : bam(west + wlon);
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%03zu", t.prefix, out->size());
+    r.spec.name = name;
+    std::string why = region_build(map, attrs, r.spec, &r.contents, &r.stats);
+    if (why.empty()) {
+        out->push_back(std::move(r));
+        return;
+    }
+    if (depth >= 4) {
+        errors->push_back(std::string("tile ") + name + " does not fit: " + why);
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            place_tile(map, attrs, t, west + i * wlon / 2, south + j * hlat / 2, wlon / 2, hlat / 2,
+                       depth + 1, out, errors);
+}
+
+} // namespace
+
+std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
+                                      const std::vector<AreaAttributes>& attrs,
+                                      std::vector<std::string>* errors) {
+    std::vector<BuiltRegion> out;
+    BuiltRegion g;
+    g.spec.name = "world";
+    g.spec.globe = true;
+    g.spec.bounds.alt_low = 5100;
+    g.spec.bounds.alt_high = 32767;
+    std::string why = region_build(map, attrs, g.spec, &g.contents, &g.stats);
+    if (!why.empty())
+        errors->push_back("globe file does not fit: " + why);
+    else
+        out.push_back(std::move(g));
+    for (const Tier& t : TIERS) {
+        std::vector<BuiltRegion> tiles;
+        for (double s = -90; s < 90; s += t.tile_lat)
+            for (double w = -180; w < 180; w += t.tile_lon)
+                place_tile(map, attrs, t, w, s, t.tile_lon, t.tile_lat, 0, &tiles, errors);
+        for (auto& r : tiles) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%s%03zu", t.prefix, &r - tiles.data());
+            r.spec.name = name;
+            out.push_back(std::move(r));
+        }
+    }
+    return out;
+}

@@ -1,0 +1,50 @@
+// Cutting the world into the files the product loads: a whole-globe file for high eyes and
+// tiles for lower ones, each holding every area whose centre an eye it serves can see.
+#pragma once
+
+#include "mapc/attributes.h"
+#include "mapc/planar.h"
+#include "mapwrite/mapwrite.h"
+
+#include <string>
+#include <vector>
+
+struct RegionSpec {
+    std::string name; // base name, at most 11 characters
+    RegionBounds bounds;
+    bool globe = false;
+    // Box in degrees (west < east, east may pass 180 for no tile here); unused for the globe.
+    double west = 0, east = 0, south = 0, north = 0;
+};
+
+struct RegionStats {
+    int areas = 0, arcs = 0, deltas = 0;
+    int largest_part = 0;  // bytes of the largest table part
+    int largest_group = 0; // deltas of the largest point group
+};
+
+// Detail level the renderer gives an area whose centre lies at this depth (km).
+int level_for_depth(double depth_km);
+// Horizon radius (degrees of arc) seen from this altitude.
+double horizon_deg(double altitude_km);
+// Great-circle degrees from a point to a box (0 inside).
+double box_distance_deg(const RegionSpec& spec, double lon, double lat);
+
+// Contents of one region file; "" when it fits the format, else why not.
+std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
+                         const RegionSpec& spec, RegionContents* out, RegionStats* stats);
+
+// The world file: every country record, without outlines.
+WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs);
+
+struct BuiltRegion {
+    RegionSpec spec;
+    RegionContents contents;
+    RegionStats stats;
+};
+
+// The whole scheme: the globe and the tiles of each lower tier, tiles halved until they fit.
+// Errors (a tile that cannot be made to fit) go to *errors.
+std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
+                                      const std::vector<AreaAttributes>& attrs,
+                                      std::vector<std::string>* errors);
