@@ -1,0 +1,170 @@
+// View files: the ten sections in order, saved through a temporary file and restored only
+// from a whole, checked file.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "camera/camera.h"
+#include "features/features.h"
+#include "render/render.h"
+#include "timekeeping/timekeeping.h"
+#include "views/view_bytes.h"
+#include "views/views.h"
+
+namespace {
+
+constexpr size_t CAMERA_AT = 4;
+constexpr size_t GRID_AT = CAMERA_AT + CAMERA_FILE_SIZE;              // 102
+constexpr size_t CLOCK_AT = GRID_AT + 2;                              // 104
+constexpr size_t ZONES_AT = CLOCK_AT + SIMCLOCK_FILE_SIZE;            // 154
+constexpr size_t COLOURS_AT = ZONES_AT + 4;                           // 158
+constexpr size_t OPTIONS_AT = COLOURS_AT + COLOUR_SETTINGS_FILE_SIZE; // 176
+constexpr size_t IDENT_AT = OPTIONS_AT + VIEW_OPTIONS_FILE_SIZE;      // 216
+constexpr size_t ORBIT_AT = IDENT_AT + IDENTIFICATION_FILE_SIZE;      // 340
+constexpr size_t END_MAGIC_AT = ORBIT_AT + ORBIT_FILE_SIZE;           // 354
+static_assert(END_MAGIC_AT + 4 == VIEW_FILE_SIZE);
+
+bool magic_at(const uint8_t* p) {
+    return views_detail::Reader{p}.u32() == VIEW_MAGIC;
+}
+
+// A name is used as a file name in the current folder only: no folder parts, nothing hidden.
+bool plain_name(const char* name) {
+    if (name == nullptr || name[0] == '\0' || name[0] == '.') return false;
+    for (const char* p = name; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+std::string file_name(const char* name) {
+    return std::string(name) + ".stt";
+}
+
+} // namespace
+
+void view_encode(uint8_t out[VIEW_FILE_SIZE]) {
+    views_detail::Writer{out}.u32(VIEW_MAGIC);
+    camera_write(g_camera, out + CAMERA_AT);
+    views_detail::Writer{out + GRID_AT}.i16(g_render_settings.grid_increment);
+    simclock_write(g_sim_clock, out + CLOCK_AT);
+    views_detail::Writer zones{out + ZONES_AT};
+    zones.u16(g_zone_codes[ZONE_EYE]);
+    zones.u16(g_zone_codes[ZONE_LOCAL]);
+    colour_settings_write(g_colour_settings, out + COLOURS_AT);
+    view_options_write(g_view_options, out + OPTIONS_AT);
+    identification_write(g_identification, out + IDENT_AT);
+    orbit_write(g_orbit, out + ORBIT_AT);
+    views_detail::Writer{out + END_MAGIC_AT}.u32(VIEW_MAGIC);
+}
+
+bool view_decode(const uint8_t in[VIEW_FILE_SIZE]) {
+    if (!magic_at(in) || !magic_at(in + END_MAGIC_AT)) return false;
+    // Start from the live records so fields that no section carries stay as they are.
+    Camera camera = g_camera;
+    SimClock clock = g_sim_clock;
+    ColourSettings colours = g_colour_settings;
+    ViewOptions options = g_view_options;
+    Identification ident = g_identification;
+    OrbitRecord orbit = g_orbit;
+    camera_read(camera, in + CAMERA_AT);
+    const int16_t grid = views_detail::Reader{in + GRID_AT}.i16();
+    simclock_read(clock, in + CLOCK_AT);
+    views_detail::Reader zones{in + ZONES_AT};
+    const uint16_t eye_zone = zones.u16();
+    const uint16_t local_zone = zones.u16();
+    colour_settings_read(colours, in + COLOURS_AT);
+    view_options_read(options, in + OPTIONS_AT);
+    identification_read(ident, in + IDENT_AT);
+    orbit_read(orbit, in + ORBIT_AT);
+
+    g_camera = camera;
+    g_render_settings.grid_increment = grid;
+    g_sim_clock = clock;
+    g_zone_codes[ZONE_EYE] = eye_zone;
+    g_zone_codes[ZONE_LOCAL] = local_zone;
+    g_colour_settings = colours;
+    g_view_options = options;
+    g_identification = ident;
+    g_orbit = orbit;
+    return true;
+}
+
+int16_t view_save(const char* name) {
+    if (!plain_name(name)) return 0;
+    uint8_t bytes[VIEW_FILE_SIZE];
+    view_encode(bytes);
+    const std::string path = file_name(name);
+    const std::string temp = path + ".tmp";
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    if (file == nullptr) return 0;
+    bool ok = std::fwrite(bytes, 1, VIEW_FILE_SIZE, file) == VIEW_FILE_SIZE;
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int16_t view_restore(const char* name) {
+    if (!plain_name(name)) return 0;
+    std::FILE* file = std::fopen(file_name(name).c_str(), "rb");
+    if (file == nullptr) return 0;
+    uint8_t bytes[VIEW_FILE_SIZE];
+    const size_t got = std::fread(bytes, 1, VIEW_FILE_SIZE, file);
+    std::fclose(file);
+    if (got < 4 || !magic_at(bytes)) return -1;
+    if (got < VIEW_FILE_SIZE || !view_decode(bytes)) return -1;
+    if (g_sim_clock.in_sync == 1)
+        simclock_reset_to_now(g_sim_clock);
+    else
+        simclock_rebase(g_sim_clock);
+    colour_settings_apply(g_colour_settings);
+    return 1;
+}
+
+int16_t view_delete(const char* name) {
+    if (!plain_name(name)) return 0;
+    char lower[6] = "";
+    if (std::strlen(name) == 5) {
+        for (int i = 0; i < 5; ++i)
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        if (std::strcmp(lower, "start") == 0) return 0;
+    }
+    return std::remove(file_name(name).c_str()) == 0 ? 1 : 0;
+}
+
+int view_list(char names[VIEW_LIST_MAX][VIEW_NAME_MAX + 1]) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string file = it->path().filename().string();
+        if (file.size() < 4) continue;
+        std::string ext = file.substr(file.size() - 4);
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext != ".stt") continue;
+        file = file.substr(0, std::min(file.find('.'), VIEW_NAME_MAX));
+        if (!file.empty()) found.push_back(file);
+    }
+    // Directory order is the host's whim; name order keeps headless runs repeatable.
+    std::sort(found.begin(), found.end());
+    int n = 0;
+    for (const std::string& f : found) {
+        if (n == VIEW_LIST_MAX) break;
+        std::snprintf(names[n], VIEW_NAME_MAX + 1, "%s", f.c_str());
+        ++n;
+    }
+    return n;
+}
