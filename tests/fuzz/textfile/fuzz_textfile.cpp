@@ -10,14 +10,20 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The reader takes a bare base name, so each run steps into a scratch folder and back
+    // (the fuzzer's own corpus paths are relative to where it started).
     static const std::filesystem::path folder = [] {
         auto p = std::filesystem::temp_directory_path() / "belvu-fuzz-textfile";
         std::filesystem::create_directories(p);
-        std::filesystem::current_path(p);
         return p;
     }();
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
     std::FILE* out = std::fopen("fuzz.hlp", "wb");
-    if (!out) return 0;
+    if (!out) {
+        std::filesystem::current_path(start);
+        return 0;
+    }
     std::fwrite(data, 1, size, out);
     std::fclose(out);
 
@@ -37,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)total;
     }
     text_file_close(file);
+    std::filesystem::current_path(start);
     return 0;
 }
