@@ -106,9 +106,10 @@ bool HeadlessFrontEnd::add_line(const std::string& raw, std::string* error) {
     ++lines_;
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') return true;
+    // Blank by any whitespace (\v and \f too), or a comment.
     const std::vector<std::string> w = split_words(line);
+    if (w.empty() || w[0][0] == '#') return true;
+    const size_t first = line.find(w[0]);
     const std::string& cmd = w[0];
     Step s{};
     s.line = lines_;
