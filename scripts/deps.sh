@@ -5,12 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev
-              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nodejs npm nlohmann-json3-dev)
+              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nlohmann-json3-dev)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js may come from elsewhere than Debian (and Debian's npm then conflicts with it):
+# ask for Debian's only when there is no npm at all.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=""
