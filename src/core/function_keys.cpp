@@ -3,6 +3,7 @@
 
 #include "core/core.h"
 #include "timekeeping/timekeeping.h"
+#include "views/views.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ constexpr int16_t SITE_F5_VIEW = 909;
 void function_key(int16_t code) {
     switch (code) {
     case KEY_F5:
-        // TODO: view_restore("start"), a result below 0 logging Garbage In File 909.
-        (void)SITE_F5_VIEW;
+        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_F5_VIEW);
         event_raise(EV_EYE_MOVED);
         break;
     case KEY_F7:

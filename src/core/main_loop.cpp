@@ -14,6 +14,7 @@
 #include "menus/menus.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"
+#include "views/views.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ void pass_idle(UiEvent& e) {
     e.mode = 0;
     e.kind = EVENT_NONE;
     ui_after_dispatch(e);
-    // TODO: view_restore("demotmo") once views exist.
+    // The restored view is drawn at once, not only when its clock next asks for a frame.
+    if (view_restore("demotmo") == 1) event_raise(EV_EYE_MOVED);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "mapdata/mapdata.h"
 #include "menus/menus.h"
 #include "timekeeping/timekeeping.h"
+#include "views/views.h"
 
 namespace {
 
@@ -66,14 +67,14 @@ int belvu_main() {
     if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_INFO, SITE_NO_MOUSE);
     if (error_ok()) {
         bands_init();
-        // TODO: colour_settings_defaults and colour_settings_apply once views exist.
+        colour_settings_defaults();
+        colour_settings_apply();
         simclock_init(g_sim_clock);
-        // TODO: view_restore("start"), a result below 0 logging Garbage In File 906.
-        (void)SITE_START_VIEW;
+        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW);
         if (error_ok()) registry_load();
         if (error_ok()) main_loop();
         registry_free();
-        // TODO: view_save("last") while the log is OK, once views exist.
+        if (error_ok()) view_save("last");
     }
     input_shutdown(g_input);
     display_stop();

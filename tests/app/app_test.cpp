@@ -1,10 +1,12 @@
 // belvu end to end: start-up, the first pass, the loop's keys and time-outs, and shut-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "belvu_run.h"
+#include "timekeeping/timekeeping.h"
 
 namespace {
 
@@ -142,6 +144,134 @@ TEST(AppLoop, ClickOnTheGlobeFillsTheFeatureLine) {
     const std::vector<std::string> lines = feature_lines(run);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("Westland"), std::string::npos) << lines.back();
+}
+
+} // namespace
+
+namespace {
+
+std::string last_altitude(const BelvuRun& run) {
+    const std::vector<std::string> status = status_lines(run);
+    if (status.empty()) return "";
+    return status.back().substr(status.back().find("Altitude"));
+}
+
+// The distinct altitudes the status line showed, in order.
+std::vector<std::string> shown_altitudes(const BelvuRun& run) {
+    std::vector<std::string> altitudes;
+    for (const std::string& s : status_lines(run)) {
+        const std::string a = s.substr(s.find("Altitude"));
+        if (altitudes.empty() || altitudes.back() != a) altitudes.push_back(a);
+    }
+    return altitudes;
+}
+
+void write_time_settings(const std::string& dir, int16_t idle_timeout) {
+    TimeSettings t{};
+    settings_defaults(t);
+    t.idle_timeout = idle_timeout;
+    uint8_t bytes[TIME_SETTINGS_FILE_SIZE];
+    settings_encode(t, bytes);
+    file_write(dir + "/custime.dat", std::vector<uint8_t>(bytes, bytes + sizeof bytes));
+}
+
+// A view saved by belvu itself at its normal end, after the given keys.
+std::vector<uint8_t> view_after_keys(const std::string& name,
+                                     const std::vector<std::string>& keys) {
+    const std::string dir = run_folder(name);
+    std::vector<std::string> script;
+    for (const std::string& k : keys) script.push_back("key " + k);
+    const BelvuRun run = run_belvu(dir, script);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    return file_bytes(dir + "/last.stt");
+}
+
+TEST(AppViews, NormalEndSavesLastAndStartRestoresIt) {
+    const std::vector<uint8_t> last = view_after_keys("save-last", {"PgDn"});
+    ASSERT_EQ(last.size(), 358u);
+    const uint8_t magic[4] = {0xD6, 0xC4, 0x33, 0x10};
+    EXPECT_TRUE(std::equal(magic, magic + 4, last.begin()));
+    EXPECT_TRUE(std::equal(magic, magic + 4, last.end() - 4));
+
+    // As "start" it brings the eye back where it was; F5 goes back there again.
+    const std::string dir = run_folder("restore-start");
+    file_write(dir + "/start.stt", last);
+    const BelvuRun run = run_belvu(dir, {"key PgUp", "key F5", "wait 1"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const std::vector<std::string> expected = {"Altitude 7500 Km", "Altitude 10000 Km",
+                                               "Altitude 7500 Km"};
+    EXPECT_EQ(shown_altitudes(run), expected);
+}
+
+TEST(AppViews, DamagedStartViewStopsTheProgram) {
+    const std::string dir = run_folder("damaged-start");
+    std::vector<uint8_t> bytes = view_after_keys("damaged-start-source", {});
+    ASSERT_EQ(bytes.size(), 358u);
+    bytes.pop_back(); // cut short before the trailing magic
+    file_write(dir + "/start.stt", bytes);
+    const BelvuRun run = run_belvu(dir, {"key Escape"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "*Error*: Garbage In File, 0, ID 906\n");
+    // The loop never ran, and nothing overwrote "last".
+    EXPECT_FALSE(std::filesystem::exists(dir + "/last.stt"));
+    EXPECT_TRUE(status_lines(run).empty());
+}
+
+// The demonstration view: the eye at 5000 km and the clock five minutes behind, so each
+// restore shows 11:55 again.
+class AppIdle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        demotmo_ = view_after_keys("idle-source", {"PgDn", "PgDn", "KPMinus"});
+    }
+    std::string folder(const std::string& name, int16_t idle) {
+        const std::string dir = run_folder(name);
+        write_time_settings(dir, idle);
+        file_write(dir + "/demotmo.stt", demotmo_);
+        return dir;
+    }
+    std::vector<uint8_t> demotmo_;
+};
+
+TEST_F(AppIdle, TimeOutRestoresTheDemonstrationViewOncePerIdlePeriod) {
+    const std::string dir = folder("idle", 300);
+    // Idle 400 s, then 300 s more, then a key and 330 s: two restores, not three.
+    const BelvuRun run = run_belvu(dir, {"wait 400", "wait 300", "key F7", "wait 330"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const std::vector<std::string> times = shown_times(run);
+    std::vector<size_t> restores;
+    for (size_t i = 0; i < times.size(); ++i)
+        if (times[i] == "11:55") restores.push_back(i);
+    ASSERT_EQ(restores.size(), 2u) << ::testing::PrintToString(times);
+    // Before the first restore the clock ran from 12:00 for about five minutes; between the two
+    // restores it ran on for more than five minutes without going back.
+    EXPECT_GE(times[restores[0] - 1], "12:04");
+    EXPECT_LE(times[restores[0] - 1], "12:05");
+    EXPECT_GE(times[restores[1] - 1], "12:05");
+    for (size_t i = restores[0] + 1; i < restores[1]; ++i) EXPECT_GT(times[i], times[i - 1]);
+    EXPECT_EQ(last_altitude(run), "Altitude 5000 Km");
+}
+
+TEST_F(AppIdle, NoTimeOutWhenTheSettingIsZero) {
+    const std::string dir = folder("idle-off", 0);
+    const BelvuRun run = run_belvu(dir, {"wait 400"});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> altitudes = {"Altitude 10000 Km"};
+    EXPECT_EQ(shown_altitudes(run), altitudes);
+}
+
+TEST_F(AppIdle, TimeOutClosesAnOpenMenu) {
+    // The same idle run with and without the Move menu opened first ends on the same screen.
+    const std::string with_menu = folder("idle-menu", 300);
+    const std::string without = folder("idle-no-menu", 300);
+    const BelvuRun a = run_belvu(
+        with_menu, {"wait 21", "click 170 44", "shot open.png", "wait 330", "shot after.png"});
+    const BelvuRun b = run_belvu(without, {"wait 21", "wait 330", "shot after.png"});
+    EXPECT_EQ(a.exit_code, 0);
+    EXPECT_EQ(b.exit_code, 0);
+    EXPECT_FALSE(same_file(with_menu + "/open.png", without + "/after.png"));
+    EXPECT_TRUE(same_file(with_menu + "/after.png", without + "/after.png"));
+    EXPECT_EQ(last_altitude(a), "Altitude 5000 Km");
 }
 
 } // namespace
