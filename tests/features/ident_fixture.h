@@ -37,7 +37,7 @@ enum RegionIndex : int16_t {
 
 constexpr Angle SQUARE_LO = 2000, SQUARE_HI = 2200;
 
-struct PlaceSpec {
+struct TestPlace {
     const char* name;
     uint8_t kind;
     Angle lat, lon;
@@ -45,8 +45,8 @@ struct PlaceSpec {
     int16_t parent;
 };
 
-inline const std::vector<PlaceSpec>& test_places() {
-    static const std::vector<PlaceSpec> places = {
+inline const std::vector<TestPlace>& test_places() {
+    static const std::vector<TestPlace> places = {
         {"Grand City", 10, geo(48.86), geo(2.35), 2153, NORTHSHIRE},
         {"Smallville", 12, geo(30), geo(-60), 999, LANDIA},
         {"Evenburg", 12, geo(-30), geo(60), 1000, LANDIA},
@@ -81,7 +81,7 @@ inline RegionContents test_region_contents() {
     origin.name = n("");
     origin.kind = 31;
     r.points.push_back(origin);
-    for (const PlaceSpec& p : test_places()) {
+    for (const TestPlace& p : test_places()) {
         Feature f;
         f.name = n(p.name);
         f.kind = p.kind;

@@ -12,7 +12,7 @@ namespace {
 
 using Ident = FeatureTest;
 
-const PlaceSpec& place(RegionIndex i) {
+const TestPlace& place(RegionIndex i) {
     return test_places()[static_cast<size_t>(i - GRAND_CITY)];
 }
 
