@@ -275,3 +275,84 @@ TEST_F(AppIdle, TimeOutClosesAnOpenMenu) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* CLICK_HELP_TITLE = "click 36 44";
+constexpr const char* CLICK_MOVE_TITLE = "click 170 44";
+constexpr const char* CLICK_TIME_TITLE = "click 556 44";
+
+// A shot compared with its reviewed golden; a new or changed picture is looked at first and
+// then copied into tests/golden by hand.
+void expect_golden(const std::string& dir, const std::string& shot) {
+    const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
+    EXPECT_TRUE(same_file(dir + "/" + shot, golden))
+        << dir << "/" << shot << " differs from " << golden;
+}
+
+TEST(AppScreen, TitlePictureThenGlobeMatchTheirGoldens) {
+    const std::string dir = run_folder("goldens");
+    const BelvuRun run =
+        run_belvu(dir, {"shot belvu-start0.png", "wait 21", "shot belvu-globe.png"});
+    EXPECT_EQ(run.exit_code, 0);
+    expect_golden(dir, "belvu-start0.png");
+    expect_golden(dir, "belvu-globe.png");
+}
+
+TEST(AppScreen, MenuBarHasElevenTitlesAcrossTheBar) {
+    const std::string dir = run_folder("titles");
+    const BelvuRun run = run_belvu(dir, {"key Escape"});
+    const std::vector<std::pair<int, std::string>> titles = {
+        {16, "Help"},  {64, "Save/Quit"}, {152, "Move"},  {200, "View"},
+        {248, "Find"}, {296, "Distance"}, {376, "Style"}, {432, "Color"},
+        {488, "Date"}, {536, "Time"},     {584, "Quiz"}};
+    for (const auto& [x, title] : titles) {
+        const std::vector<std::string> at = texts_at(run, x, 51);
+        EXPECT_TRUE(any_contains(at, title)) << title << " at x " << x;
+    }
+}
+
+TEST(AppScreen, ChoosingAMenuClosesTheOtherAndKeepsTheChosenOne) {
+    const std::string dir = run_folder("menus");
+    const BelvuRun run =
+        run_belvu(dir, {"wait 21", "shot globe.png", CLICK_TIME_TITLE, "shot time.png",
+                        CLICK_MOVE_TITLE, "shot belvu-menu-move.png", CLICK_MOVE_TITLE,
+                        "shot move-again.png", "key Escape", "shot closed.png"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    // Each menu's title was drawn once: choosing the open one again did not redraw it.
+    const std::vector<std::string> titles = texts_at(run, 16, 89);
+    const std::vector<std::string> expected = {"Time", "Move"};
+    EXPECT_EQ(titles, expected);
+    expect_golden(dir, "belvu-menu-move.png");
+    EXPECT_FALSE(same_file(dir + "/time.png", dir + "/belvu-menu-move.png"));
+    EXPECT_TRUE(same_file(dir + "/belvu-menu-move.png", dir + "/move-again.png"));
+    // Escape closed the menu and put back the globe saved under it, title unpressed.
+    EXPECT_TRUE(same_file(dir + "/closed.png", dir + "/globe.png"));
+}
+
+TEST(AppScreen, F1OpensHelpAndItsClosingRedrawsTheGlobe) {
+    const std::string dir = run_folder("help");
+    const BelvuRun run = run_belvu(dir, {"wait 21", "shot globe.png", "key F1",
+                                         "shot belvu-help.png", "key Escape", "shot closed.png"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_TRUE(any_contains(texts_at(run, -1, -1), "Welcome to Belvu, the desk-top globe."));
+    expect_golden(dir, "belvu-help.png");
+    EXPECT_TRUE(same_file(dir + "/closed.png", dir + "/globe.png"));
+}
+
+TEST(AppScreen, HelpTitleOpensTheHelpMenuWithItsViewer) {
+    const std::string dir = run_folder("help-title");
+    const BelvuRun run = run_belvu(dir, {"wait 21", CLICK_HELP_TITLE, "shot help.png"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(any_contains(texts_at(run, -1, -1), "Welcome to Belvu, the desk-top globe."));
+}
+
+TEST(AppScreen, F10WithoutInformationDoesNothing) {
+    const std::string dir = run_folder("f10");
+    const BelvuRun run = run_belvu(
+        dir, {"wait 21", "click 370 200", "shot before.png", "key F10", "shot after.png"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_TRUE(same_file(dir + "/before.png", dir + "/after.png"));
+}
+
+} // namespace
