@@ -468,6 +468,7 @@ int16_t pick_tolerance(int16_t pick_range, int16_t focal);
 // The feature under the picked point (latitude, geographic longitude) in the region's
 // tables, or -1; fills g_point_query (pole_region among it). ident_mode 1..4 as above;
 // tolerance from pick_tolerance. Reads the run-time fields the last frame left: the points'
-// on-screen flags and the areas' detail levels.
+// on-screen flags and the areas' detail levels. The region must come from region_load or
+// region_read (their checks are what keep its reads inside the tables).
 int16_t point_query(const Region& region, Angle lat, Angle lon, int16_t ident_mode,
                     int16_t tolerance);

@@ -14,11 +14,15 @@
 
 using Bytes = std::vector<uint8_t>;
 
-// (message, site) of every record in the global log.
+// (message, site) of every record in the global log; every map-file failure is an Error.
 inline std::vector<std::pair<int, int>> log_entries() {
     std::vector<std::pair<int, int>> v;
-    for (int i = 0; i < g_error_log.count; ++i)
-        v.emplace_back(g_error_log.records[i].message, g_error_log.records[i].site);
+    for (int i = 0; i < g_error_log.count; ++i) {
+        const ErrorRecord& r = g_error_log.records[i];
+        EXPECT_EQ(r.severity, SEV_ERROR) << "record " << i << " site " << r.site;
+        EXPECT_EQ(r.value, 0) << "record " << i << " site " << r.site;
+        v.emplace_back(r.message, r.site);
+    }
     return v;
 }
 using Log = std::vector<std::pair<int, int>>;
