@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -331,6 +332,12 @@ covered:
                 if (gname == expect[static_cast<size_t>(s.country)]) {
                     ++ok;
                 } else if (rep.misses.size() < 400) {
+                    if (std::getenv("MAPC_DEBUG")) {
+                        const QueryClass& q = g_point_query.classes[2];
+                        std::fprintf(stderr, "miss %.3f %.3f: parallel %d (%d) meridian %d (%d)\n",
+                                     s.lat, s.lon, q.parallel_area, q.parallel_dist,
+                                     q.meridian_area, q.meridian_dist);
+                    }
                     char buf[200];
                     std::snprintf(buf, sizeof buf, "%d km, %.3f %.3f in %s: %s answered %s", alt,
                                   s.lat, s.lon, expect[static_cast<size_t>(s.country)].c_str(),

@@ -560,6 +560,16 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         }
     }
 
+    // The point query passes over arcs that start beyond 85 degrees: start them outside.
+    for (MapArc& a : map.arcs) {
+        if (std::abs(a.pts.front().y) > 15474 && std::abs(a.pts.back().y) <= 15474) {
+            std::reverse(a.pts.begin(), a.pts.end());
+            std::swap(a.left, a.right);
+            int32_t shift = wrap16(a.pts[0].x) - a.pts[0].x;
+            for (IPoint& p : a.pts) p.x += shift;
+        }
+    }
+
     // 9. Edge kinds and the areas' extents.
     for (MapArc& a : map.arcs) {
         if (a.left < 0 || a.right < 0) {

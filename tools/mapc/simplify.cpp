@@ -41,6 +41,12 @@ void simplify_arc(MapArc& arc) {
         size_t a = prev[i], b = next[i];
         return std::abs((x[a] - x[i]) * (y[b] - y[i]) - (x[b] - x[i]) * (y[a] - y[i])) / 2;
     };
+    // How far the point stands off the line between its neighbours: what removing it moves.
+    auto height = [&](size_t i, double area) {
+        size_t a = prev[i], b = next[i];
+        double base = std::hypot(x[b] - x[a], y[b] - y[a]);
+        return base > 1e-9 ? 2 * area / base : std::hypot(x[i] - x[a], y[i] - y[a]);
+    };
     using Item = std::pair<double, size_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
     std::vector<double> area(n, 0);
@@ -56,7 +62,7 @@ void simplify_arc(MapArc& arc) {
         heap.pop();
         if (gone[i] || a != area[i]) continue;
         // A point never ranks below one removed before it, so the levels nest.
-        last = std::max(last, a);
+        last = std::max(last, height(i, a));
         effective[i] = last;
         gone[i] = true;
         size_t p = prev[i], q = next[i];
@@ -69,10 +75,9 @@ void simplify_arc(MapArc& arc) {
         }
     }
     for (size_t i = 1; i + 1 < n; ++i) {
-        double height = std::sqrt(2 * effective[i]);
         int level = 9;
         for (int l = 2; l <= 9; ++l) {
-            if (height >= PIXEL_SHARE * level_km_per_pixel(l)) {
+            if (effective[i] >= PIXEL_SHARE * level_km_per_pixel(l)) {
                 level = l;
                 break;
             }
