@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -353,6 +355,61 @@ TEST(AppScreen, F10WithoutInformationDoesNothing) {
         dir, {"wait 21", "click 370 200", "shot before.png", "key F10", "shot after.png"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_TRUE(same_file(dir + "/before.png", dir + "/after.png"));
+}
+
+} // namespace
+
+namespace {
+
+// An information file for the fixture map: one text, for Westland.
+void write_information(const std::string& dir) {
+    const std::string source = "@width 74\n@names Westland\nWestland is the fixture's western "
+                               "country.\nIts second line.\n";
+    file_write(dir + "/westland.txt", std::vector<uint8_t>(source.begin(), source.end()));
+    const std::string command = "'" + std::string(BELVU_BINARY_DIR) + "/bin/textc' -o '" + dir +
+                                "/belvu.inf' '" + dir + "/westland.txt'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// The colours the information icon was drawn in (its glyphs at 32, 443).
+std::vector<int> info_icon_colours(const BelvuRun& run) {
+    std::vector<int> colours;
+    for (const std::string& line : run.text_log) {
+        int x = 0, y = 0, c = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d", &x, &y, &c) == 3 && x == 32 && y == 443)
+            if (colours.empty() || colours.back() != c) colours.push_back(c);
+    }
+    return colours;
+}
+
+TEST(AppInformation, F10OpensTheTextOfTheIdentifiedFeature) {
+    const std::string dir = run_folder("information");
+    write_information(dir);
+    const BelvuRun run = run_belvu(dir, {"wait 21", "key F10", "click 370 200", "key F10",
+                                         "shot info.png", "click 450 200", "shot closed.png"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const std::vector<std::string> all = texts_at(run, -1, -1);
+    // F10 before any click found no topic; after the click on Westland its text is shown.
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Westland is the fixture's western country."), 1);
+    // The icon: blue without a topic, white with one (Westland), blue again (Eastland).
+    const std::vector<int> colours = {2, 15, 2};
+    EXPECT_EQ(info_icon_colours(run), colours);
+    // A click on the globe outside the viewer closes it, identifies the point there and the
+    // globe is drawn again.
+    EXPECT_FALSE(same_file(dir + "/info.png", dir + "/closed.png"));
+    EXPECT_NE(feature_lines(run).back().find("Eastland"), std::string::npos)
+        << feature_lines(run).back();
+}
+
+TEST(AppInformation, TheIconOpensTheViewerToo) {
+    const std::string dir = run_folder("information-icon");
+    write_information(dir);
+    const BelvuRun run = run_belvu(dir, {"wait 21", "click 370 200", "click 40 437"});
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> all = texts_at(run, -1, -1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Its second line."), 1);
+    // The icon click identified nothing: the feature line still names Westland.
+    EXPECT_NE(feature_lines(run).back().find("Westland"), std::string::npos);
 }
 
 } // namespace
