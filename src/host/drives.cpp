@@ -19,21 +19,21 @@ std::map<char, std::string>& drive_map() {
 
 } // namespace
 
-bool drives_configure(const std::vector<std::string>& specs, std::string* error) {
+bool drives_configure(const std::vector<std::string>& mappings, std::string* error) {
     drives_reset();
-    for (const std::string& spec : specs) {
-        if (spec.size() < 3 || spec[1] != '=' ||
-            !std::isalpha(static_cast<unsigned char>(spec[0]))) {
-            *error = "--drive takes X=DIR with a drive letter X, not \"" + spec + "\"";
+    for (const std::string& mapping : mappings) {
+        if (mapping.size() < 3 || mapping[1] != '=' ||
+            !std::isalpha(static_cast<unsigned char>(mapping[0]))) {
+            *error = "--drive takes X=DIR with a drive letter X, not \"" + mapping + "\"";
             return false;
         }
-        const std::string dir = spec.substr(2);
+        const std::string dir = mapping.substr(2);
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
-            *error = "--drive " + spec + ": " + dir + " is not a folder";
+            *error = "--drive " + mapping + ": " + dir + " is not a folder";
             return false;
         }
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(mapping[0])));
         drive_map()[letter] = std::filesystem::absolute(dir, ec).lexically_normal().string();
     }
     return true;

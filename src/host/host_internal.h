@@ -76,7 +76,7 @@ void farheap_reset();
 bool text_log_open(const std::string& path, std::string* error);
 void text_log_close();
 
-bool drives_configure(const std::vector<std::string>& specs, std::string* error);
+bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
 void drives_reset();
 
 // ---- Time source ------------------------------------------------------------------------------
