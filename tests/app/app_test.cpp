@@ -413,3 +413,22 @@ TEST(AppInformation, TheIconOpensTheViewerToo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppShippedData, ClicksIdentifyCountriesAndTheDetailFollowsTheEye) {
+    const std::string dir = shipped_folder("shipped");
+    if (dir.empty()) GTEST_SKIP() << "the map data has not been built";
+    const BelvuRun run = run_belvu(
+        dir, {"wait 21", "click 400 190", "key PgDn 3", "wait 1", "click 400 120", "shot low.png"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const std::vector<std::string> lines = feature_lines(run);
+    EXPECT_TRUE(any_contains(lines, "Country: Chad")) << ::testing::PrintToString(lines);
+    // Closer in (another tier of regional detail) a click elsewhere names another country.
+    EXPECT_EQ(last_altitude(run), "Altitude 3000 Km");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("Country: ", 0), 0u) << lines.back();
+    EXPECT_EQ(lines.back().find("Chad"), std::string::npos) << lines.back();
+}
+
+} // namespace

@@ -45,6 +45,18 @@ std::string run_folder(const std::string& name, bool map) {
     return dir.string();
 }
 
+std::string shipped_folder(const std::string& name) {
+    const fs::path share(BELVU_SHARE_DIR);
+    if (!fs::exists(share / "geofiles.reg")) return "";
+    const fs::path dir = fs::path(BELVU_BINARY_DIR) / "tests" / "app" / "runs" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const fs::directory_entry& f : fs::directory_iterator(share))
+        if (f.is_regular_file() && f.path().extension() != ".stt" && f.path().extension() != ".png")
+            fs::copy_file(f.path(), dir / f.path().filename());
+    return dir.string();
+}
+
 BelvuRun run_belvu(const std::string& dir, const std::vector<std::string>& script,
                    const std::string& options, const std::string& clock) {
     const fs::path d(dir);

@@ -17,6 +17,9 @@ struct BelvuRun {
 // file, the sign-off text and the title picture from the share folder, and (with map) the
 // hand-made fixture map. Returns its path.
 std::string run_folder(const std::string& name, bool map = true);
+// A fresh folder with every file of the share folder (the shipped map data included) but
+// saved views. Empty when the map data has not been built.
+std::string shipped_folder(const std::string& name);
 // Runs belvu --headless in dir with the script lines and any further options; the clock
 // starts at clock (local time).
 BelvuRun run_belvu(const std::string& dir, const std::vector<std::string>& script,
