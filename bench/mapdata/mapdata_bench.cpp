@@ -101,13 +101,15 @@ void BM_PointQuery(benchmark::State& state) {
     }
     const auto mode = static_cast<int16_t>(state.range(0));
     const int16_t t = pick_tolerance(5000, 504);
-    const Angle lat0 = region.bounds.south, lat1 = region.bounds.north;
-    int k = 0;
+    // Clicks spread over the region's box (the synthetic grid's when it has none).
+    const RegionBounds& b = region.bounds;
+    const bool box = b.south < b.north && b.west < b.east;
+    const int32_t lat0 = box ? b.south : -8000, lat_span = box ? b.north - b.south : 16000;
+    const int32_t lon0 = box ? b.west : -8000, lon_span = box ? b.east - b.west : 16000;
+    int32_t k = 0;
     for (auto _ : state) {
-        // Clicks spread over the region's box (or the synthetic grid).
-        const int32_t span = lat1 > lat0 ? lat1 - lat0 : 16000;
-        const auto lat = static_cast<Angle>((lat1 > lat0 ? lat0 : -8000) + (k * 7919) % span);
-        const auto lon = static_cast<Angle>(-8000 + (k * 104729) % 16000);
+        const auto lat = static_cast<Angle>(lat0 + (k * 7919) % lat_span);
+        const auto lon = static_cast<Angle>(lon0 + (k * 104729) % lon_span);
         benchmark::DoNotOptimize(point_query(region, lat, lon, mode, t));
         ++k;
     }
