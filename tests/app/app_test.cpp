@@ -224,7 +224,9 @@ TEST(AppViews, DamagedStartViewStopsTheProgram) {
 class AppIdle : public ::testing::Test {
   protected:
     void SetUp() override {
-        demotmo_ = view_after_keys("idle-source", {"PgDn", "PgDn", "KPMinus"});
+        // Each test makes its own, so the tests may run side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        demotmo_ = view_after_keys("source-" + test, {"PgDn", "PgDn", "KPMinus"});
     }
     std::string folder(const std::string& name, int16_t idle) {
         const std::string dir = run_folder(name);
@@ -429,6 +431,28 @@ TEST(AppShippedData, ClicksIdentifyCountriesAndTheDetailFollowsTheEye) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("Country: ", 0), 0u) << lines.back();
     EXPECT_EQ(lines.back().find("Chad"), std::string::npos) << lines.back();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppLoop, ArrowIconMovesTheEyeAndIdentifiesNothing) {
+    const std::string dir = run_folder("arrow-icon");
+    // The lower icon at the left edge brings the eye down; the click on the globe after it
+    // identifies and leaves the eye where it is.
+    const BelvuRun run =
+        run_belvu(dir, {"wait 21", "click 8 438", "wait 1", "click 370 200", "wait 1"});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    const std::vector<std::string> altitudes = shown_altitudes(run);
+    ASSERT_EQ(altitudes.size(), 2u) << ::testing::PrintToString(altitudes);
+    EXPECT_EQ(altitudes[0], "Altitude 10000 Km");
+    std::vector<std::string> identified;
+    for (const std::string& line : feature_lines(run))
+        if (!line.empty() && line.find("version") == std::string::npos) identified.push_back(line);
+    ASSERT_FALSE(identified.empty());
+    // Nothing was identified before the click on the globe.
+    EXPECT_NE(identified.front().find("Westland"), std::string::npos) << identified.front();
 }
 
 } // namespace
