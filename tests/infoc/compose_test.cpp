@@ -42,6 +42,7 @@ TEST(Compose, Areas) {
     EXPECT_EQ(area_text(3347.2, true), "3,300 km2 (1,300 square miles)");
     EXPECT_EQ(area_text(97.4, true), "97 km2 (38 square miles)");
     EXPECT_EQ(area_text(7.5, true), "8 km2 (3 square miles)");
+    EXPECT_EQ(area_text(3.1, true), "3 km2 (1 square mile)");
 }
 
 TEST(Compose, Lists) {

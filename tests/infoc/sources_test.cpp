@@ -86,11 +86,12 @@ TEST(Sources, FactsFields) {
         "independent":true,"unMember":true,"landlocked":false,"latlng":[-30,-71],
         "demonyms":{"eng":{"f":"Chilean","m":"Chilean"}}},
       {"name":{"common":"United States"},"idd":{"root":"+1","suffixes":["201","202"]},
-       "tld":[".us","\u0627."],"area":-1}])";
+       "tld":[".us","\u0627."],"area":-1},
+      {"name":{"common":"Vatican City"},"idd":{"root":"+3","suffixes":["906698","79"]}}])";
     std::vector<CountryFacts> f;
     std::string error;
     ASSERT_TRUE(facts_parse(json, &f, &error)) << error;
-    ASSERT_EQ(f.size(), 2u);
+    ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].official, "Republic of Chile");
     EXPECT_EQ(f[0].capitals, std::vector<std::string>{"Santiago"});
     EXPECT_EQ(f[0].currencies.at(0), (std::pair<std::string, std::string>{"CLP", "Chilean peso"}));
@@ -102,6 +103,7 @@ TEST(Sources, FactsFields) {
     // Many suffixes are area codes under one calling code; a domain the font cannot show
     // is left out; a negative area is unknown.
     EXPECT_EQ(f[1].calling_code, "+1");
+    EXPECT_EQ(f[2].calling_code, "+3906698 or +379");
     EXPECT_EQ(f[1].tlds, std::vector<std::string>{".us"});
     EXPECT_LT(f[1].area_km2, 0);
     EXPECT_FALSE(f[1].has_position);
@@ -146,4 +148,30 @@ TEST(Sources, NotesFile) {
     EXPECT_EQ(n["N. Cyprus"], std::vector<std::string>{"x"});
     EXPECT_FALSE(notes_parse("Kosovo | a\nno bar here\n", &n, &error));
     EXPECT_EQ(error, "line 2: expected NAME | text");
+}
+
+TEST(Sources, OutlineAreasAgreeWithTheFacts) {
+    // The areas of the regions the facts do not cover are measured this way: on countries
+    // the facts do cover, the measure must come close to the recorded area.
+    const std::string modules = std::string(BELVU_SOURCE_DIR) + "/node_modules";
+    std::string text, error;
+    ASSERT_TRUE(read_whole_file(modules + "/world-atlas/countries-50m.json", &text));
+    Atlas atlas;
+    ASSERT_TRUE(atlas_parse(text, &atlas, &error)) << error;
+    ASSERT_TRUE(read_whole_file(modules + "/world-countries/countries.json", &text));
+    std::vector<CountryFacts> facts;
+    ASSERT_TRUE(facts_parse(text, &facts, &error)) << error;
+    int compared = 0;
+    for (const char* code : {"756", "068", "348", "152", "276", "032"}) {
+        auto f = std::find_if(facts.begin(), facts.end(),
+                              [&](const CountryFacts& c) { return c.ccn3 == code; });
+        auto a = std::find_if(atlas.countries.begin(), atlas.countries.end(),
+                              [&](const AtlasCountry& c) { return c.id == code; });
+        ASSERT_TRUE(f != facts.end() && a != atlas.countries.end()) << code;
+        EXPECT_NEAR(outline_area_km2(atlas, *a), f->area_km2, f->area_km2 * 0.04) << f->common;
+        const GeoPoint c = outline_centre(atlas, *a);
+        EXPECT_NEAR(c.lat, f->lat, 8) << f->common;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 6);
 }

@@ -82,8 +82,9 @@ void add_wrapped(std::vector<std::string>* lines, const std::string& text) {
 } // namespace
 
 std::string area_text(double km2, bool rough) {
-    return amount(km2, rough) + " km2 (" + amount(km2 / KM2_PER_SQUARE_MILE, rough) +
-           " square miles)";
+    const std::string miles = amount(km2 / KM2_PER_SQUARE_MILE, rough);
+    return amount(km2, rough) + " km2 (" + miles +
+           (miles == "1" ? " square mile)" : " square miles)");
 }
 
 std::string utc_text(int minutes) {

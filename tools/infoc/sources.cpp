@@ -165,8 +165,14 @@ bool facts_parse(const std::string& text, std::vector<CountryFacts>* out, std::s
         if (c.contains("idd") && c["idd"].is_object()) {
             const std::string root = str_or(c["idd"], "root");
             const std::vector<std::string> suffixes = strings_of(c["idd"], "suffixes");
-            // Countries sharing a root list many suffixes (the area codes): the root alone.
-            f.calling_code = suffixes.size() == 1 ? root + suffixes[0] : root;
+            // Under the single-digit codes +1 and +7 the suffixes are area codes; elsewhere
+            // each suffix completes a code of its own.
+            if (root == "+1" || root == "+7" || suffixes.empty()) {
+                f.calling_code = root;
+            } else {
+                for (const std::string& s : suffixes)
+                    f.calling_code += (f.calling_code.empty() ? "" : " or ") + root + s;
+            }
         }
         if (c.contains("demonyms") && c["demonyms"].contains("eng"))
             f.demonym = str_or(c["demonyms"]["eng"], "m");
