@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-TEST(Compose, NumbersOffsetsAndPositions) {
+TEST(InfoCompose, NumbersOffsetsAndPositions) {
     struct {
         long long n;
         const char* want;
@@ -34,7 +34,7 @@ TEST(Compose, NumbersOffsetsAndPositions) {
     for (const auto& c : positions) EXPECT_EQ(position_text(c.lat, c.lon), c.want) << c.want;
 }
 
-TEST(Compose, Areas) {
+TEST(InfoCompose, Areas) {
     EXPECT_EQ(area_text(551695, false), "551,695 km2 (213,011 square miles)");
     EXPECT_EQ(area_text(0.44, false), "0.44 km2 (0.17 square miles)");
     EXPECT_EQ(area_text(2.02, false), "2.02 km2 (0.78 square miles)");
@@ -45,7 +45,7 @@ TEST(Compose, Areas) {
     EXPECT_EQ(area_text(3.1, true), "3 km2 (1 square mile)");
 }
 
-TEST(Compose, Lists) {
+TEST(InfoCompose, Lists) {
     EXPECT_EQ(join_list({}), "");
     EXPECT_EQ(join_list({"Canada"}), "Canada");
     EXPECT_EQ(join_list({"Canada", "Mexico"}), "Canada and Mexico");
@@ -54,7 +54,7 @@ TEST(Compose, Lists) {
     EXPECT_EQ(zone_place("UTC"), "UTC");
 }
 
-TEST(Compose, WrapKeepsEveryWordWithinTheWidth) {
+TEST(InfoCompose, WrapKeepsEveryWordWithinTheWidth) {
     const std::string text =
         "Neighbours: Afghanistan, Bhutan, Myanmar, India, Kazakhstan, North Korea, Kyrgyzstan, "
         "Laos, Mongolia, Nepal, Pakistan, Russia, Tajikistan and Vietnam.";
@@ -82,7 +82,7 @@ TEST(Compose, WrapKeepsEveryWordWithinTheWidth) {
     EXPECT_EQ(wrap_hanging("", 74, 2), std::vector<std::string>{""});
 }
 
-TEST(Compose, NamesAsTheMapWritesThem) {
+TEST(InfoCompose, NamesAsTheMapWritesThem) {
     struct {
         const char* utf8;
         const char* want;
@@ -96,7 +96,7 @@ TEST(Compose, NamesAsTheMapWritesThem) {
     for (const auto& c : cases) EXPECT_EQ(map_ascii_name(c.utf8), c.want) << c.want;
 }
 
-TEST(Compose, FontTextIsPlainAscii) {
+TEST(InfoCompose, FontTextIsPlainAscii) {
     EXPECT_EQ(font_text("S\xC3\xA3o Tom\xC3\xA9"), "Sao Tome");
     EXPECT_EQ(font_text("Hawai\xCA\xBBi"), "Hawai'i");
     // A character the font has no form for is left out rather than failing the build.
@@ -106,7 +106,7 @@ TEST(Compose, FontTextIsPlainAscii) {
     EXPECT_NE(t.find('y'), std::string::npos);
 }
 
-TEST(Compose, TimeLines) {
+TEST(InfoCompose, TimeLines) {
     EXPECT_TRUE(zone_lines({}).empty());
     EXPECT_EQ(zone_lines({{"Europe/Paris", "", 60, 120}}),
               std::vector<std::string>{"Time: UTC+1, summer time UTC+2 (Paris)."});
@@ -128,7 +128,7 @@ TEST(Compose, TimeLines) {
                                         "  UTC, summer time UTC+2 (Troll)", "  UTC+3 (Syowa)"}));
 }
 
-TEST(Compose, TopicFromFactsAndFromAnOutline) {
+TEST(InfoCompose, TopicFromFactsAndFromAnOutline) {
     CountryFacts f;
     f.common = "Switzerland";
     f.official = "Swiss Confederation";

@@ -26,7 +26,7 @@ const char* const TWO_SQUARES = R"({"type":"Topology",
 
 } // namespace
 
-TEST(Sources, AtlasArcsAreDeltaCodedAndScaled) {
+TEST(InfoSources, AtlasArcsAreDeltaCodedAndScaled) {
     Atlas a;
     std::string error;
     ASSERT_TRUE(atlas_parse(TWO_SQUARES, &a, &error)) << error;
@@ -46,7 +46,7 @@ TEST(Sources, AtlasArcsAreDeltaCodedAndScaled) {
     EXPECT_EQ(a.countries[2].id, "");
 }
 
-TEST(Sources, AtlasRefusals) {
+TEST(InfoSources, AtlasRefusals) {
     Atlas a;
     std::string error;
     EXPECT_FALSE(atlas_parse("[1,2]", &a, &error));
@@ -59,7 +59,7 @@ TEST(Sources, AtlasRefusals) {
     EXPECT_NE(error.find("Left"), std::string::npos) << error;
 }
 
-TEST(Sources, OutlineAreaCentreAndNeighbours) {
+TEST(InfoSources, OutlineAreaCentreAndNeighbours) {
     Atlas a;
     std::string error;
     ASSERT_TRUE(atlas_parse(TWO_SQUARES, &a, &error)) << error;
@@ -77,7 +77,7 @@ TEST(Sources, OutlineAreaCentreAndNeighbours) {
     EXPECT_TRUE(nb[2].empty());
 }
 
-TEST(Sources, FactsFields) {
+TEST(InfoSources, FactsFields) {
     const char* json = R"([{"name":{"common":"Chile","official":"Republic of Chile"},
         "cca2":"CL","cca3":"CHL","ccn3":"152","capital":["Santiago"],
         "region":"Americas","subregion":"South America","area":756102.0,
@@ -110,7 +110,7 @@ TEST(Sources, FactsFields) {
     EXPECT_FALSE(facts_parse("{}", &f, &error));
 }
 
-TEST(Sources, ZoneTableInsideTheScript) {
+TEST(InfoSources, ZoneTableInsideTheScript) {
     // As the script holds it: a JSON text inside a string literal, quotes escaped.
     const std::string script =
         "var d = { countries: {}, timezones: /* @__PURE__ */ JSON.parse(\""
@@ -139,7 +139,7 @@ TEST(Sources, ZoneTableInsideTheScript) {
     EXPECT_FALSE(zones_parse("timezones: /* @__PURE__ */ JSON.parse(\"{\\\"a\\\":", &z, &error));
 }
 
-TEST(Sources, NotesFile) {
+TEST(InfoSources, NotesFile) {
     InfoNotes n;
     std::string error;
     ASSERT_TRUE(
@@ -150,7 +150,7 @@ TEST(Sources, NotesFile) {
     EXPECT_EQ(error, "line 2: expected NAME | text");
 }
 
-TEST(Sources, OutlineAreasAgreeWithTheFacts) {
+TEST(InfoSources, OutlineAreasAgreeWithTheFacts) {
     // The areas of the regions the facts do not cover are measured this way: on countries
     // the facts do cover, the measure must come close to the recorded area.
     const std::string modules = std::string(BELVU_SOURCE_DIR) + "/node_modules";
