@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev
-              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nlohmann-json3-dev)
+              libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nlohmann-json3-dev
+              marble-qt-data)
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do

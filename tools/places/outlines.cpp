@@ -1,0 +1,220 @@
+// Lake outlines and river lines of Micro World Data Bank II, named from the lists.
+#include "places/places.h"
+
+#include "places/source_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+constexpr double KM_PER_DEG = 6371.0 * std::numbers::pi / 180.0;
+
+template <class T> Loaded<T> fail(const std::string& error) {
+    Loaded<T> out;
+    out.error = error;
+    return out;
+}
+
+bool inside(const std::vector<GeoPt>& ring, double lat, double lon) {
+    bool in = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const GeoPt &a = ring[i], &b = ring[j];
+        if ((a.lat > lat) != (b.lat > lat) &&
+            lon < (b.lon - a.lon) * (lat - a.lat) / (b.lat - a.lat) + a.lon)
+            in = !in;
+    }
+    return in;
+}
+
+double ring_area(const std::vector<GeoPt>& ring) { // square degrees, for choosing the smallest
+    double s = 0;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+        s += (ring[j].lon - ring[i].lon) * (ring[j].lat + ring[i].lat);
+    return std::abs(s) / 2;
+}
+
+std::vector<GeoPt> circle(double lat, double lon, double radius_km) {
+    std::vector<GeoPt> ring;
+    const double c = std::max(std::cos(lat * std::numbers::pi / 180), 0.05);
+    for (int i = 0; i <= 24; ++i) {
+        const double t = 2 * std::numbers::pi * (i % 24) / 24;
+        ring.push_back({lat + radius_km / KM_PER_DEG * std::sin(t),
+                        lon + radius_km / (KM_PER_DEG * c) * std::cos(t)});
+    }
+    return ring;
+}
+
+// Distance (km) from p to the segment a-b, in a plane tangent at p.
+double segment_km(const GeoPt& p, const GeoPt& a, const GeoPt& b) {
+    const double c = std::cos(p.lat * std::numbers::pi / 180);
+    const double ax = (a.lon - p.lon) * c * KM_PER_DEG, ay = (a.lat - p.lat) * KM_PER_DEG;
+    const double bx = (b.lon - p.lon) * c * KM_PER_DEG, by = (b.lat - p.lat) * KM_PER_DEG;
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(ax + t * dx, ay + t * dy);
+}
+
+double line_km(const std::vector<GeoPt>& line) {
+    double km = 0;
+    for (size_t i = 1; i < line.size(); ++i)
+        km += places_distance_km(line[i - 1].lat, line[i - 1].lon, line[i].lat, line[i].lon);
+    return km;
+}
+
+// Share of the line's points within corridor_km of the waypoint chain.
+double share_along(const std::vector<GeoPt>& line, const std::vector<GeoPt>& way,
+                   double corridor_km) {
+    int near = 0;
+    for (const GeoPt& p : line) {
+        double best = 1e9;
+        for (size_t i = 1; i < way.size(); ++i)
+            best = std::min(best, segment_km(p, way[i - 1], way[i]));
+        if (best <= corridor_km) ++near;
+    }
+    return line.empty() ? 0 : static_cast<double>(near) / static_cast<double>(line.size());
+}
+
+Loaded<std::vector<GeoPt>> read_pnt_file(const std::string& path) {
+    std::string bytes;
+    if (!places_read_file(path, &bytes)) return fail<std::vector<GeoPt>>(path + ": cannot be read");
+    auto lines = places_read_pnt(bytes);
+    if (!lines.ok()) lines.error = path + ": " + lines.error;
+    return lines;
+}
+
+} // namespace
+
+Loaded<std::vector<GeoPt>> places_read_pnt(const std::string& bytes) {
+    Loaded<std::vector<GeoPt>> out;
+    if (bytes.size() % 6 != 0) return fail<std::vector<GeoPt>>("not a whole number of records");
+    for (size_t i = 0; i < bytes.size(); i += 6) {
+        int16_t v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = static_cast<int16_t>(
+                static_cast<uint16_t>(static_cast<unsigned char>(bytes[i + 2 * k]) |
+                                      static_cast<unsigned char>(bytes[i + 2 * k + 1]) << 8));
+        if (v[1] < -5400 || v[1] > 5400 || v[2] < -10800 || v[2] > 10800)
+            return fail<std::vector<GeoPt>>("record " + std::to_string(i / 6) +
+                                            " lies outside the globe");
+        if (v[0] > 5)
+            out.items.emplace_back();
+        else if (v[0] < 1 || out.items.empty())
+            return fail<std::vector<GeoPt>>("record " + std::to_string(i / 6) + " has no line");
+        out.items.back().push_back({v[1] / 60.0, v[2] / 60.0});
+    }
+    return out;
+}
+
+Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& pnt_path) {
+    std::string text, error;
+    if (!places_read_file(csv_path, &text)) return fail<Lake>(csv_path + ": cannot be read");
+    std::vector<std::string> header;
+    std::vector<CsvLine> rows;
+    if (!places_csv(text, &header, &rows, &error)) return fail<Lake>(csv_path + ": " + error);
+    if (header != std::vector<std::string>{"name", "lat", "lon", "radius_km", "area_km2"})
+        return fail<Lake>(csv_path + ": the header line must read name,lat,lon,radius_km,area_km2");
+    Loaded<std::vector<GeoPt>> rings;
+    if (!pnt_path.empty()) {
+        rings = read_pnt_file(pnt_path);
+        if (!rings.ok()) return fail<Lake>(rings.error);
+    }
+    std::vector<std::string> owner(rings.items.size());
+    Loaded<Lake> out;
+    for (const CsvLine& r : rows) {
+        Lake k;
+        const std::string where = csv_path + ":" + std::to_string(r.number) + ": ";
+        if (r.fields.size() != 5 || !places_ascii_name(r.fields[0], &k.name) ||
+            !places_number(r.fields[1], &k.lat) || !places_number(r.fields[2], &k.lon) ||
+            !places_number(r.fields[3], &k.radius_km) || !places_number(r.fields[4], &k.area_km2) ||
+            std::abs(k.lat) > 90 || std::abs(k.lon) > 180 || k.radius_km <= 0 || k.area_km2 <= 0)
+            return fail<Lake>(where + "want a name, a position, a radius and an area");
+        int best = -1;
+        for (size_t i = 0; i < rings.items.size(); ++i)
+            if (rings.items[i].size() >= 4 && inside(rings.items[i], k.lat, k.lon) &&
+                (best < 0 ||
+                 ring_area(rings.items[i]) < ring_area(rings.items[static_cast<size_t>(best)])))
+                best = static_cast<int>(i);
+        if (best >= 0 && owner[static_cast<size_t>(best)].empty()) {
+            owner[static_cast<size_t>(best)] = k.name;
+            k.outline = rings.items[static_cast<size_t>(best)];
+            if (!(k.outline.front().lat == k.outline.back().lat &&
+                  k.outline.front().lon == k.outline.back().lon))
+                k.outline.push_back(k.outline.front());
+            k.outline_is_circle = false;
+        } else {
+            if (best >= 0) k.shares_outline_with = owner[static_cast<size_t>(best)];
+            k.outline = circle(k.lat, k.lon, k.radius_km);
+            k.kind = PLACE_KIND_LAKE_QUERY_ONLY;
+            if (!pnt_path.empty())
+                out.warnings.push_back(k.name +
+                                       (best >= 0
+                                            ? ": inside the outline of " + k.shares_outline_with
+                                            : ": no outline holds its centre") +
+                                       "; a circle stands for it");
+        }
+        k.size = places_size_for_altitude(std::clamp(std::sqrt(k.area_km2) * 4.0, 300.0, 12000.0));
+        out.items.push_back(std::move(k));
+    }
+    return out;
+}
+
+Loaded<River> places_load_rivers(const std::string& csv_path, const std::string& pnt_path) {
+    constexpr double CORRIDOR_KM = 60, SHARE = 0.75;
+    std::string text, error;
+    if (!places_read_file(csv_path, &text)) return fail<River>(csv_path + ": cannot be read");
+    std::vector<std::string> header;
+    std::vector<CsvLine> rows;
+    if (!places_csv(text, &header, &rows, &error)) return fail<River>(csv_path + ": " + error);
+    if (header != std::vector<std::string>{"name", "length_km", "waypoints"})
+        return fail<River>(csv_path + ": the header line must read name,length_km,waypoints");
+    auto lines = read_pnt_file(pnt_path);
+    if (!lines.ok()) return fail<River>(lines.error);
+
+    Loaded<River> out;
+    std::vector<std::vector<GeoPt>> ways;
+    for (const CsvLine& r : rows) {
+        River v;
+        const std::string where = csv_path + ":" + std::to_string(r.number) + ": ";
+        if (r.fields.size() != 3 || !places_ascii_name(r.fields[0], &v.name) ||
+            !places_number(r.fields[1], &v.length_km) || v.length_km <= 0)
+            return fail<River>(where + "want a name, a length and waypoints");
+        std::vector<GeoPt> way;
+        std::istringstream in(r.fields[2]);
+        std::string pair;
+        while (std::getline(in, pair, ';')) {
+            std::istringstream p(pair);
+            GeoPt g;
+            std::string extra;
+            if (!(p >> g.lat >> g.lon) || (p >> extra) || std::abs(g.lat) > 90 ||
+                std::abs(g.lon) > 180)
+                return fail<River>(where + "waypoint \"" + pair + "\" is not \"lat lon\"");
+            way.push_back(g);
+        }
+        if (way.size() < 2) return fail<River>(where + "a river needs two waypoints at least");
+        v.size = places_size_for_altitude(std::clamp(v.length_km * 1.5, 300.0, 8000.0));
+        out.items.push_back(std::move(v));
+        ways.push_back(std::move(way));
+    }
+    // Each source line goes to the river it follows best, if it follows one closely enough.
+    for (const auto& line : lines.items) {
+        int best = -1;
+        double best_share = SHARE;
+        for (size_t i = 0; i < ways.size(); ++i) {
+            const double s = share_along(line, ways[i], CORRIDOR_KM);
+            if (s >= best_share) best_share = s, best = static_cast<int>(i);
+        }
+        if (best < 0) continue;
+        River& v = out.items[static_cast<size_t>(best)];
+        v.lines.push_back(line);
+        v.mapped_km += line_km(line);
+    }
+    for (const River& v : out.items)
+        if (v.mapped_km < 0.5 * v.length_km)
+            out.warnings.push_back(
+                v.name + ": only " + std::to_string(static_cast<int>(v.mapped_km)) + " km of " +
+                std::to_string(static_cast<int>(v.length_km)) + " km found in the source");
+    return out;
+}
