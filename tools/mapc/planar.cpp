@@ -26,8 +26,9 @@ int wrap_col(int c) {
     return ((c + 16) % COLS + COLS) % COLS - 16;
 }
 // Grid lines lie half a unit off the integer points, so no vertex is ever on one.
+// The antimeridian itself parts the last column from the first, so no line lies next to it.
 int col_of(double x) {
-    return wrap_col(static_cast<int>(std::floor((x - 0.5) / GRID_STEP)));
+    return std::clamp(static_cast<int>(std::floor((x - 0.5) / GRID_STEP)), -16, 15);
 }
 int row_of(double y) {
     int r = static_cast<int>(std::floor((y - 0.5) / GRID_STEP));
@@ -159,6 +160,11 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
     }
 
     std::vector<Seg> soup;
+    std::vector<std::vector<double>> seam(static_cast<size_t>(ncountries)); // crossing latitudes
+    auto on_seam = [&](int l, int r, double y) {
+        for (int c : {l, r})
+            if (c >= 0) seam[static_cast<size_t>(c)].push_back(y);
+    };
     for (size_t i = 0; i < arcs.size(); ++i) {
         if (arc_uses[i] == 0) continue;
         if (arc_left[i] == arc_right[i]) continue; // inside one country
@@ -176,12 +182,19 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
                 add(p, q);
                 continue;
             }
-            if (std::abs(q.x - p.x) == 2 * X_MAX && p.y == q.y) continue; // one seam point
+            if (std::abs(q.x - p.x) == 2 * X_MAX) {
+                // From one side of the seam to the other: along the antimeridian, then over.
+                add(p, {p.x, q.y});
+                on_seam(arc_left[i], arc_right[i], q.y);
+                continue;
+            }
             // The source's edges run the short way round: this one crosses the antimeridian.
             int32_t side = p.x > 0 ? X_MAX : -X_MAX;
             double qx = q.x + 2.0 * side;
             double t = (side - p.x) / (qx - p.x);
-            auto y = static_cast<int32_t>(std::lround(p.y + t * (q.y - p.y)));
+            double ys = p.y + t * (q.y - p.y);
+            on_seam(arc_left[i], arc_right[i], ys);
+            auto y = static_cast<int32_t>(std::lround(ys));
             add(p, {side, y});
             add({-side, y}, q);
         }
@@ -259,7 +272,7 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
     for (const Seg& s : soup) {
         bool cl = is_cut(s.left), cr = is_cut(s.right);
         if (!cl && !cr) {
-            if (!s.artificial)
+            if (!s.artificial || s.a.y != s.b.y)
                 out.push_back({s.a, s.b, area_for(s.left, -1), area_for(s.right, -1), false});
             continue;
         }
@@ -275,7 +288,7 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         };
         double ax = s.a.x, ay = s.a.y, bx = s.b.x, by = s.b.y;
         if (s.a.x != s.b.x) {
-            for (int k = -16; k <= 15; ++k) {
+            for (int k = -15; k <= 15; ++k) {
                 double l = k * GRID_STEP + 0.5;
                 if ((ax < l) == (bx < l)) continue;
                 double t = (l - ax) / (bx - ax);
@@ -293,7 +306,9 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
                              {static_cast<int32_t>(std::lround(x)), m * GRID_STEP});
             }
         }
-        if (s.artificial) continue; // the seam counts for inside/outside, then goes
+        // A pole edge counts for inside/outside, then goes; edges along the antimeridian stay:
+        // those of the two sides overlap once wrapped and close each outline exactly.
+        if (s.artificial && s.a.y == s.b.y) continue;
         std::sort(splits.begin(), splits.end(),
                   [](const Split& p, const Split& q) { return p.t < q.t; });
         double t0 = 0;
@@ -324,7 +339,7 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
                 if (l > lo && l < hi) v.push_back({l, {k * GRID_STEP, mm * GRID_STEP}});
             }
         } else {
-            for (int kk = -16; kk <= 15; ++kk) {
+            for (int kk = -15; kk <= 15; ++kk) {
                 double l = kk * GRID_STEP + 0.5;
                 if (l > lo && l < hi) v.push_back({l, {kk * GRID_STEP, m * GRID_STEP}});
             }
@@ -336,7 +351,7 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             if (vertical) { // runs north: west on the left
                 int row = row_of(mid);
                 left = area_for(c, cell_id(wrap_col(k - 1), row));
-                right = area_for(c, cell_id(k, row));
+                right = area_for(c, cell_id(wrap_col(k), row));
             } else { // runs east: north on the left
                 int col = col_of(mid);
                 left = area_for(c, cell_id(col, std::min(m, 7)));
@@ -361,8 +376,9 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
     };
     for (int c = 0; c < ncountries; ++c) {
         if (!is_cut(c)) continue;
-        for (int k = -16; k <= 15; ++k) {
-            auto list = sorted_crossings(c, k + 16);
+        // Meridians; the antimeridian is closed by the source's own edges along it.
+        for (int k = -15; k <= 15; ++k) {
+            std::vector<Crossing> list = sorted_crossings(c, k + 16);
             if (list.size() % 2 != 0) {
                 if (map.extents[static_cast<size_t>(c)].south > -85) {
                     odd(c, k + 16);
@@ -374,49 +390,22 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             for (size_t i = 0; i + 1 < list.size(); i += 2)
                 emit_interval(c, true, k, 0, list[i], list[i + 1]);
         }
-        // The meridian just east of the antimeridian says whether each parallel starts
-        // inside; the parallel's crossings are then walked once round the circle from there.
-        auto west_meridian = sorted_crossings(c, 0);
-        const double x0 = -16 * GRID_STEP + 0.5;
+        // A parallel starts at the antimeridian inside or not as the seam crossings say.
+        const auto& sc = seam[static_cast<size_t>(c)];
         for (int m = -7; m <= 7; ++m) {
             auto list = sorted_crossings(c, 32 + m + 7);
             double at = m * GRID_STEP + 0.5;
             size_t below = 0;
-            for (const Crossing& x : west_meridian) below += x.along < at;
-            bool inside = (below + west_meridian.size() % 2) % 2 == 1;
-            std::vector<Crossing> ring; // in walking order, positions unwrapped past x0
+            for (double y : sc) below += y < at;
+            bool inside = (below + sc.size() % 2) % 2 == 1;
+            std::vector<Crossing> ends;
+            if (inside) ends.push_back({-double(X_MAX), {-X_MAX, m * GRID_STEP}});
+            // Edges along the antimeridian itself lie at the walk's two ends, not across it.
             for (const Crossing& x : list)
-                if (x.along > x0) ring.push_back(x);
-            for (const Crossing& x : list)
-                if (x.along < x0) ring.push_back({x.along + 2.0 * X_MAX, x.p});
-            auto emit = [&](Crossing a, Crossing b) { // a before b along the walk
-                if (b.along <= X_MAX) return emit_interval(c, false, 0, m, a, b);
-                if (a.along >= X_MAX)
-                    return emit_interval(c, false, 0, m, {a.along - 2.0 * X_MAX, a.p},
-                                         {b.along - 2.0 * X_MAX, b.p});
-                emit_interval(c, false, 0, m, a, {double(X_MAX), {X_MAX, m * GRID_STEP}});
-                emit_interval(c, false, 0, m, {-double(X_MAX), {-X_MAX, m * GRID_STEP}},
-                              {b.along - 2.0 * X_MAX, b.p});
-            };
-            if (ring.empty()) {
-                if (inside)
-                    emit_interval(c, false, 0, m, {-double(X_MAX), {-X_MAX, m * GRID_STEP}},
-                                  {double(X_MAX), {X_MAX, m * GRID_STEP}});
-                continue;
-            }
-            if (ring.size() % 2 != 0) {
-                odd(c, 32 + m + 7);
-                continue;
-            }
-            // Between ring[i] and ring[i+1] the state is inside when it flips to inside there.
-            bool state = inside;
-            for (size_t i = 0; i < ring.size(); ++i) {
-                state = !state;
-                if (!state) continue;
-                Crossing b = ring[(i + 1) % ring.size()];
-                if (i + 1 == ring.size()) b.along += 2.0 * X_MAX;
-                emit(ring[i], b);
-            }
+                if (std::abs(x.along) < X_MAX) ends.push_back(x);
+            if (ends.size() % 2 != 0) ends.push_back({double(X_MAX), {X_MAX, m * GRID_STEP}});
+            for (size_t i = 0; i + 1 < ends.size(); i += 2)
+                emit_interval(c, false, 0, m, ends[i], ends[i + 1]);
         }
     }
 
