@@ -138,12 +138,15 @@ void edges_insert_row(int16_t y) {
     const int16_t band = engine_band(y);
     if (band < 0 || band >= POINT_BANDS) return;
     const uint8_t* row = engine_point_band_row(band);
-    for (uint16_t k = 0; k < e.point_row_bytes; ++k) {
+    // Bytes past the last stored point are never marked.
+    const uint32_t used = (uint32_t{e.point_count} + 63) / 64;
+    const uint32_t bytes = used < e.point_row_bytes ? used : e.point_row_bytes;
+    for (uint32_t k = 0; k < bytes; ++k) {
         const uint8_t bits = row[k];
         if (bits == 0) continue;
         for (int b = 0; b < 8; ++b) {
             if ((bits & (1u << b)) == 0) continue;
-            const uint32_t base = uint32_t{k} * 64 + uint32_t(b) * 8;
+            const uint32_t base = k * 64 + uint32_t(b) * 8;
             for (uint32_t i = base; i < base + 8 && i < e.point_count; ++i) {
                 const EdgeStyle style = e.styles[i];
                 if (style.kind == 0 || i == 0) continue;

@@ -85,3 +85,26 @@ struct PolygonReference {
         return best;
     }
 };
+
+// Leaves exactly `free_bytes` free on the far heap by holding filler blocks. The heap counts
+// each block as its size in whole 16-byte paragraphs plus one, so targets are multiples of 16.
+class HeapFiller {
+  public:
+    explicit HeapFiller(uint32_t free_bytes) {
+        while (host_farheap_free_bytes() > free_bytes) {
+            const uint32_t d = host_farheap_free_bytes() - free_bytes;
+            uint32_t cost = d < 65536 ? d : 65536;
+            if (d - cost == 16) cost -= 32;
+            if (cost < 32) break;
+            void* p = host_farheap_alloc(cost - 16);
+            if (p == nullptr) break;
+            blocks_.push_back(p);
+        }
+    }
+    ~HeapFiller() {
+        for (void* p : blocks_) host_farheap_free(p);
+    }
+
+  private:
+    std::vector<void*> blocks_;
+};
