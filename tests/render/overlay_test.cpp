@@ -165,10 +165,11 @@ TEST_F(OverlayTest, SymbolFormFollowsDepthAgainstSize) {
         EXPECT_EQ(feature_on_screen(rec.data()), c.queued);
         ASSERT_EQ(g_engine.symbol_count, c.queued ? 1 : 0);
         if (c.queued) {
-            EXPECT_EQ(int{g_engine.symbols[0].code}, int{c.code});
+            const SymbolRecord sym = g_engine.symbols[0];
+            EXPECT_EQ(int{sym.code}, int{c.code});
             const ScreenPoint sp = project_geo(30, 20);
-            EXPECT_EQ(g_engine.symbols[0].x, sp.x);
-            EXPECT_EQ(g_engine.symbols[0].y, sp.y);
+            EXPECT_EQ(int{sym.x}, sp.x);
+            EXPECT_EQ(int{sym.y}, sp.y);
         }
         engine_end_frame();
     }
@@ -195,6 +196,298 @@ TEST_F(OverlayTest, SymbolsNeedFourPixelsInsideTheBand) {
     }
     EXPECT_GT(inside4, 0);
     EXPECT_GT(inside3, 0);
+}
+
+// ---- Political colours ------------------------------------------------------------------
+
+struct AreaSpec {
+    uint8_t kind;
+    int16_t parent;
+    uint8_t political;
+    uint16_t colour, season_colour;
+};
+
+// Area records in one table block, as a loaded region holds them.
+struct AreaTable {
+    std::vector<uint8_t> bytes;
+    TableHeader t;
+    explicit AreaTable(const std::vector<AreaSpec>& specs) {
+        bytes.resize(specs.size() * FEATURE_AREA_MIN_SIZE);
+        for (size_t i = 0; i < specs.size(); ++i) {
+            Feature f;
+            f.kind = specs[i].kind;
+            f.parent = specs[i].parent;
+            f.political = specs[i].political;
+            f.colour = specs[i].colour;
+            f.season_colour = specs[i].season_colour;
+            f.season_start = 10; // season values 10..19 take the season colour
+            f.season_end = 20;
+            feature_encode(f, true, bytes.data() + i * FEATURE_AREA_MIN_SIZE,
+                           FEATURE_AREA_MIN_SIZE);
+        }
+        t.block1 = bytes.data();
+        t.count1 = t.total = static_cast<int16_t>(specs.size());
+        t.size1 = FEATURE_AREA_MIN_SIZE;
+    }
+};
+
+TEST(PoliticalColours, RotationSplittingAndParents) {
+    // 0 Westland (1), 1 Eastland (3): countries. 2 Northstate (4) of Westland, 3 Eaststate (2)
+    // of Eastland. 4 a metro area of Eastland and 5 one of Northstate (kind 57 takes its
+    // parent's colour). 6 a lake, 7 a unit without a number, 8 a unit numbered -2, 9 a state
+    // without a country, 10 a metro area without a parent.
+    AreaTable areas({{107, -1, 1, 0xFF01, 0xFF0B},
+                     {107, -1, 3, 0xFF02, 0xFF0B},
+                     {81, 0, 4, 0xFF03, 0xFF0B},
+                     {90, 1, 2, 0xFF05, 0xFF0B},
+                     {57, 1, 0, 0x070F, 0xFF0B},
+                     {57, 2, 0, 0x070F, 0xFF0B},
+                     {53, -1, 5, 0xFF0D, 0xFF0B},
+                     {110, -1, 0, 0xFF0C, 0xFF0B},
+                     {110, -1, 0xFE, 0xFF0C, 0xFF0B},
+                     {81, -1, 2, 0xFF03, 0xFF0B},
+                     {57, -1, 0, 0x070F, 0xFF0B}});
+    struct Case {
+        const char* name;
+        int16_t style, rotation, split, shown_unit, season;
+        uint16_t index, colour;
+    };
+    // Palette entry (n + rotation - 1) mod 5 of violet 04, green 06, dark red 08, olive 09,
+    // light grey 0E.
+    const Case cases[] = {
+        {"country 1, no rotation chosen", 1, 0, 0, -1, 0, 0, 0xFF04},
+        {"country 3, no rotation chosen", 1, 0, 0, -1, 0, 1, 0xFF08},
+        {"country 3 with rotation D: entry 1", 1, 4, 0, -1, 0, 1, 0xFF06},
+        {"country 1 with rotation E: entry 0", 1, 5, 0, -1, 0, 0, 0xFF04},
+        {"lake numbered 5 keeps its own colour", 1, 5, 0, -1, 0, 6, 0xFF0D},
+        {"a unit without a number keeps its own", 1, 3, 0, -1, 0, 7, 0xFF0C},
+        {"a negative number keeps its own", 1, 3, 0, -1, 0, 8, 0xFF0C},
+        {"a state of an unsplit country takes the country's", 1, 0, 0, -1, 0, 2, 0xFF04},
+        {"the same with rotation B: entry 2", 1, 2, 0, -1, 0, 2, 0xFF08},
+        {"split All: the state's own number 4", 1, 0, 2, -1, 0, 2, 0xFF09},
+        {"split All: Eaststate's own number 2", 1, 0, 2, -1, 0, 3, 0xFF06},
+        {"split One, its country shown: own", 1, 0, 1, 0, 0, 2, 0xFF09},
+        {"split One, another country shown: the country's", 1, 0, 1, 1, 0, 2, 0xFF04},
+        {"split One, Eastland shown: Eaststate's own", 1, 0, 1, 1, 0, 3, 0xFF06},
+        {"split One, Westland shown: Eaststate takes Eastland's", 1, 0, 1, 0, 0, 3, 0xFF08},
+        {"a state without a country: its own number", 1, 0, 0, -1, 0, 9, 0xFF06},
+        {"metro area: its country's colour", 1, 0, 0, -1, 0, 4, 0xFF08},
+        {"metro area: rotation D", 1, 4, 0, -1, 0, 4, 0xFF06},
+        {"metro area of a state: the country's while unsplit", 1, 0, 0, -1, 0, 5, 0xFF04},
+        {"metro area of a state, split All: the state's", 1, 0, 2, -1, 0, 5, 0xFF09},
+        {"metro area without a parent: its own", 1, 0, 0, -1, 0, 10, 0x070F},
+        {"Polit Plus colours as Political", 2, 4, 0, -1, 0, 1, 0xFF06},
+        {"Physical, out of season: the ordinary colour", 0, 4, 2, -1, 9, 1, 0xFF02},
+        {"Physical, in season: the season colour", 0, 4, 2, -1, 10, 1, 0xFF0B},
+        {"Physical, season end is exclusive", 0, 4, 2, -1, 20, 3, 0xFF05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings& s = g_render_settings;
+        s = RenderSettings{};
+        s.map_style = c.style;
+        s.political_rotation = c.rotation;
+        s.split_country = c.split;
+        s.shown_unit = c.shown_unit;
+        s.season_index = c.season;
+        EXPECT_EQ(area_colour_for_frame(areas.t, c.index), c.colour);
+        EXPECT_EQ(feature_frame_colour(table_element(areas.t, c.index)), c.colour)
+            << "the frame colour is stored in the record";
+    }
+    g_render_settings = RenderSettings{};
+}
+
+// ---- Arcs ------------------------------------------------------------------------------
+
+ArcSpec arc_spec(int16_t side_b, int16_t side_a, uint8_t kind, uint8_t min_level, Angle lon,
+                 Angle lat, std::vector<ArcDelta> deltas) {
+    ArcSpec a;
+    a.side_b = side_b;
+    a.side_a = side_a;
+    a.kind = kind;
+    a.min_level = min_level;
+    a.lon = lon;
+    a.lat = lat;
+    a.deltas = std::move(deltas);
+    return a;
+}
+
+// Southwards along 20E from 12N in half-degree steps, the points at levels 1 to 9.
+std::vector<ArcDelta> ladder() {
+    std::vector<ArcDelta> d;
+    for (int8_t level = 2; level <= 9; ++level) d.push_back(ArcDelta{0, -91, level});
+    return d;
+}
+
+enum ArcIndex : uint16_t {
+    ARC_QUERY,  // 0x20, reads the ladder's points
+    ARC_LADDER, // 0x12
+    ARC_MIN5,   // the ladder with minimum level 5
+    ARC_STROKE_ONLY,
+    ARC_RIM_KIND,
+    ARC_LINE,
+    ARC_POLAR,
+    ARC_AT_LIMIT,
+    ARC_WEST, // westwards from 20E 10N, off the screen at 400 km and back
+};
+
+// Two areas (0: side A, 1: side B of every arc) and the arcs above.
+class ArcTest : public OverlayTest {
+  protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        RegionContents r;
+        NamePoolBuilder names;
+        names.add("x");
+        r.names = names.bytes();
+        Feature a;
+        a.kind = 107;
+        r.areas = {a, a};
+        r.points.push_back(Feature{}); // the reserved origin slot
+        auto& g = r.groups[0];
+        const Angle lon20 = deg(20), lat12 = deg(12);
+        ArcSpec q = arc_spec(1, 0, ARC_KIND_QUERY_ONLY, 1, lon20, lat12, {});
+        q.points = 9;
+        g.push_back(q);
+        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, lat12, ladder()));
+        g.push_back(arc_spec(1, 0, 0x12, 5, lon20, lat12, ladder()));
+        g.push_back(arc_spec(1, 0, 0x32, 1, lon20, lat12, ladder()));
+        g.push_back(arc_spec(1, 0, 0x42, 1, lon20, lat12, ladder()));
+        g.push_back(arc_spec(1, 0, 0x10, 1, lon20, lat12, ladder()));
+        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, 15401, {{0, -91, 1}, {0, -91, 1}}));
+        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, 15400, {{0, -91, 1}, {0, -91, 1}}));
+        // Out: 4 more near points, then far ones at levels 9 9 2 9 3 4 9 1; back: 7 far
+        // points and 5 near ones, all level 9.
+        std::vector<ArcDelta> w;
+        for (int8_t level : {9, 9, 9, 9, 9, 9, 2, 9, 3, 4, 9, 1})
+            w.push_back(ArcDelta{-120, 0, level});
+        for (int k = 0; k < 12; ++k) w.push_back(ArcDelta{120, 0, 9});
+        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, deg(10), w));
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(mapwrite_region(r, &bytes), "");
+        MapMemorySource src(bytes.data(), bytes.size());
+        ASSERT_TRUE(region_read(src, region_));
+    }
+    void TearDown() override {
+        region_free(region_);
+        OverlayTest::TearDown();
+    }
+    void sides(uint8_t level_b, uint16_t colour_b, uint8_t level_a, uint16_t colour_a) {
+        uint8_t* b = table_element(region_.features, 1);
+        uint8_t* a = table_element(region_.features, 0);
+        feature_set_level(b, level_b);
+        feature_set_frame_colour(b, colour_b);
+        feature_set_level(a, level_a);
+        feature_set_frame_colour(a, colour_a);
+    }
+    // Feeds arc i into a fresh frame; the number of points stored.
+    uint16_t feed(uint16_t i) {
+        engine_end_frame();
+        EXPECT_TRUE(engine_begin_frame());
+        arc_feed(region_, table_element(region_.arcs, i));
+        return g_engine.point_count;
+    }
+    Region region_;
+};
+
+TEST_F(ArcTest, TheArcsLevelComesFromItsSides) {
+    struct Case {
+        const char* name;
+        uint16_t arc;
+        uint8_t level_b, level_a;
+        uint16_t stored; // the ladder stores one point per level up to the arc's level
+    };
+    const Case cases[] = {
+        {"side B alone", ARC_LADDER, 3, 0, 3},
+        {"side A alone", ARC_LADDER, 0, 4, 4},
+        {"both: the rounded-up mean of 3 and 6", ARC_LADDER, 3, 6, 5},
+        {"both: 2 and 3 give 3", ARC_LADDER, 2, 3, 3},
+        {"both at 9", ARC_LADDER, 9, 9, 9},
+        {"level 1: a single point, nothing stored", ARC_LADDER, 1, 0, 0},
+        {"neither side drawn", ARC_LADDER, 0, 0, 0},
+        {"level 4 below the minimum 5", ARC_MIN5, 4, 4, 0},
+        {"level 5 at the minimum 5", ARC_MIN5, 5, 5, 5},
+        {"query-only arcs are never fed", ARC_QUERY, 9, 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eye_above(10, 20, 10000);
+        sides(c.level_b, 0xFF06, c.level_a, 0xFF08);
+        EXPECT_EQ(feed(c.arc), c.stored);
+    }
+}
+
+TEST_F(ArcTest, KindsAndColoursOfTheChain) {
+    struct Case {
+        const char* name;
+        uint16_t arc;
+        uint16_t colour_b, colour_a, border;
+        int kind; // the stored edge kind, -1 when nothing is fed
+    };
+    const Case cases[] = {
+        {"a border between two colours: filled and stroked", ARC_LADDER, 0xFF06, 0xFF08, 0xFF00,
+         0x12},
+        {"the same colour on both sides: not drawn", ARC_LADDER, 0xFF06, 0xFF06, 0xFF00, -1},
+        {"the same colour with bit 0x20: stroke only", ARC_STROKE_ONLY, 0xFF06, 0xFF06, 0xFF00,
+         0x30},
+        {"bit 0x20 between two colours keeps both", ARC_STROKE_ONLY, 0xFF06, 0xFF08, 0xFF00, 0x32},
+        {"borders off: fill only", ARC_LADDER, 0xFF06, 0xFF08, 0, 0x02},
+        {"borders off leave other strokes alone", ARC_RIM_KIND, 0xFF06, 0xFF08, 0, 0x42},
+        {"a line without a class is drawn on equal colours", ARC_LINE, 0xFF01, 0xFF01, 0xFF00,
+         0x10},
+        {"starting beyond 84.6 degrees: fill only", ARC_POLAR, 0xFF06, 0xFF08, 0xFF00, 0x02},
+        {"starting at 15400 exactly: stroked", ARC_AT_LIMIT, 0xFF06, 0xFF08, 0xFF00, 0x12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eye_above(50, 20, 10000);
+        g_overlay_colours.border_colour = c.border;
+        sides(5, c.colour_b, 5, c.colour_a);
+        const uint16_t n = feed(c.arc);
+        if (c.kind < 0) {
+            EXPECT_EQ(n, 0);
+            continue;
+        }
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(int{g_engine.styles[0].kind}, 0) << "a chain start has no style";
+        const EdgeStyle st = g_engine.styles[1];
+        EXPECT_EQ(int{st.kind}, c.kind);
+        // Southwards runs down the screen: side B's colour on the left, A's on the right.
+        EXPECT_EQ(int{st.left}, c.colour_b);
+        EXPECT_EQ(int{st.right}, c.colour_a);
+    }
+    g_overlay_colours = OverlayColours{};
+}
+
+TEST_F(ArcTest, ASideWithoutALevelGivesNoColour) {
+    eye_above(10, 20, 10000);
+    sides(0, 0xFF06, 4, 0xFF08);
+    ASSERT_EQ(feed(ARC_LADDER), 4);
+    EXPECT_EQ(int{g_engine.styles[1].left}, 0);
+    EXPECT_EQ(int{g_engine.styles[1].right}, 0xFF08);
+}
+
+TEST_F(ArcTest, OffScreenStretchesKeepOnlyCoarsePoints) {
+    eye_above(10, 20, 400);
+    // The fixture's geometry: points 0..4 of the arc within 50 pixels of the screen, 5..12
+    // beyond its left edge (where segments are still stored), all inside the band's rows.
+    for (int k = 0; k <= 12; ++k) {
+        ScreenPoint sp;
+        project_point(g_camera,
+                      vec_from_geo(deg(10), wrap_i16(deg(20) - 120 * k + g_camera.earth_turn),
+                                   g_camera.radius),
+                      sp);
+        ASSERT_EQ(screen_near(sp, 50), k <= 4) << "point " << k << " at x " << sp.x;
+        ASSERT_TRUE(sp.y > ENGINE_TOP && sp.y < ENGINE_BOTTOM);
+    }
+    sides(9, 0xFF06, 9, 0xFF08);
+    // Out: the 5 near points, the first far one (its predecessor was near), then only those
+    // of levels 1 to 3 (2, 3, 1); back: the far level-9 points are left out until the 5 near
+    // ones.
+    EXPECT_EQ(feed(ARC_WEST), 5 + 1 + 3 + 5);
+    // At level 3 only the coarse points pass at all: 0, 7 (after a near one), 9 and 12.
+    sides(3, 0xFF06, 3, 0xFF08);
+    EXPECT_EQ(feed(ARC_WEST), 4);
 }
 
 } // namespace
