@@ -132,7 +132,8 @@ void put_state(int nc, const std::string& var, const std::vector<std::pair<int, 
 
 constexpr int START = 65535;
 
-// AA: a square with a square hole, both clockwise; BB: a square across 180 degrees (0..360).
+// AA: a square (one corner repeated) with a square hole, both clockwise; BB: a square across
+// 180 degrees (0..360).
 void write_dcw(const fs::path& dir, const std::string& names) {
     write(dir / "dcw-states.txt", names);
     int nc = 0;
@@ -140,6 +141,7 @@ void write_dcw(const fs::path& dir, const std::string& names) {
     put_state(nc, "XXAA",
               {{START, 0},
                {0, 0},
+               {0, 100},
                {0, 100},
                {100, 100},
                {100, 0},
@@ -169,7 +171,8 @@ TEST(StatesDcw, ReadsRingsNamesHolesAndTheCutAtTheAntimeridian) {
     EXPECT_EQ(a.name, "Quebec");
     EXPECT_EQ(a.alt_name, "Quebec City");
     ASSERT_EQ(a.polygons.size(), 1u);
-    ASSERT_EQ(a.polygons[0].size(), 2u); // the inner ring is a hole
+    ASSERT_EQ(a.polygons[0].size(), 2u);  // the inner ring is a hole
+    EXPECT_EQ(state_point_count(a), 10u); // two closed rings of four corners
     StateBox box = state_box(a);
     EXPECT_DOUBLE_EQ(box.west, 10);
     EXPECT_DOUBLE_EQ(box.east, 20);

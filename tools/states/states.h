@@ -86,8 +86,9 @@ size_t states_snap_shared(std::vector<StateShape>* states, const std::string& co
 // UTF-8 to ASCII: Latin letters lose their accents, other non-ASCII characters are dropped.
 std::string states_ascii(const std::string& utf8);
 // Turns loose rings of one state (any orientation, holes not marked) into polygons: a ring
-// inside an odd number of the others is a hole of the smallest ring around it. Longitudes may
-// run past 180 (0..360 as the DCW has them); the result is oriented and cut at the antimeridian.
+// inside an odd number of the others is a hole of the smallest ring around it; repeated points
+// and rings without area are dropped. Longitudes may run past 180 (0..360 as the DCW has
+// them); the result is oriented and cut at the antimeridian.
 std::vector<StatePolygon> states_assemble(std::vector<StateRing> rings);
 // Orients a polygon and cuts it where it crosses the antimeridian; longitudes in, unwrapped
 // along the polygon, may run from -360 to 360; out, every polygon lies in -180..180.

@@ -232,6 +232,8 @@ std::vector<StatePolygon> states_cut_antimeridian(StatePolygon poly) {
 std::vector<StatePolygon> states_assemble(std::vector<StateRing> rings) {
     std::vector<StateRing> kept;
     for (StateRing& r : rings) {
+        // Quantised sources repeat a point where the digitised line moved less than a step.
+        r.erase(std::unique(r.begin(), r.end()), r.end());
         if (!r.empty() && r.front() != r.back()) r.push_back(r.front());
         if (r.size() >= 4 && ring_area2(r) != 0) kept.push_back(std::move(r));
     }
