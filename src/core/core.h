@@ -1,9 +1,10 @@
-// Application core: the error log, the event flags word and small integer helpers
+// Application core: the error log, the event flags word and small integer and byte helpers
 // that every other subsystem uses.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // ---- Integers as on the original machine ----------------------------------------------
 // Storage is exactly 16 or 32 bits; arithmetic is done wider and narrowed on purpose.
@@ -17,6 +18,87 @@ constexpr uint16_t wrap_u16(int32_t v) {
 constexpr int32_t wrap_i32(int64_t v) {
     return static_cast<int32_t>(v);
 }
+
+// ---- Little-endian fields --------------------------------------------------------------
+// Every record that goes into a file is written and read field by field, low byte first,
+// never by copying a struct, so the files are the same on any host.
+inline uint16_t le_get_u16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline int16_t le_get_i16(const uint8_t* p) {
+    return static_cast<int16_t>(le_get_u16(p));
+}
+inline uint32_t le_get_u32(const uint8_t* p) {
+    return uint32_t{le_get_u16(p)} | (uint32_t{le_get_u16(p + 2)} << 16);
+}
+inline int32_t le_get_i32(const uint8_t* p) {
+    return static_cast<int32_t>(le_get_u32(p));
+}
+inline void le_put_u16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void le_put_i16(uint8_t* p, int16_t v) {
+    le_put_u16(p, static_cast<uint16_t>(v));
+}
+inline void le_put_u32(uint8_t* p, uint32_t v) {
+    le_put_u16(p, static_cast<uint16_t>(v & 0xFFFF));
+    le_put_u16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+inline void le_put_i32(uint8_t* p, int32_t v) {
+    le_put_u32(p, static_cast<uint32_t>(v));
+}
+
+// Writes fields one after another from p; the caller sizes the buffer for the record.
+struct LeWriter {
+    uint8_t* p;
+    void u8(uint8_t v) { *p++ = v; }
+    void u16(uint16_t v) {
+        le_put_u16(p, v);
+        p += 2;
+    }
+    void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
+    void u32(uint32_t v) {
+        le_put_u32(p, v);
+        p += 4;
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    // A fixed-width text field: exactly n bytes of s, terminator or not.
+    void text(const char* s, size_t n) {
+        std::memcpy(p, s, n);
+        p += n;
+    }
+    void zeros(size_t n) {
+        std::memset(p, 0, n);
+        p += n;
+    }
+};
+
+// Reads fields one after another from p; the caller has checked the record is whole.
+struct LeReader {
+    const uint8_t* p;
+    uint8_t u8() { return *p++; }
+    uint16_t u16() {
+        const uint16_t v = le_get_u16(p);
+        p += 2;
+        return v;
+    }
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    uint32_t u32() {
+        const uint32_t v = le_get_u32(p);
+        p += 4;
+        return v;
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    // A text field from a file always ends inside itself (its last byte becomes the
+    // terminator), so later string calls on s stay in bounds whatever the file held.
+    void text(char* s, size_t n) {
+        if (n == 0) return;
+        std::memcpy(s, p, n);
+        s[n - 1] = '\0';
+        p += n;
+    }
+};
 
 // ---- Error log --------------------------------------------------------------------------
 enum ErrorMessage : int16_t {
