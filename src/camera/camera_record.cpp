@@ -3,43 +3,16 @@
 
 namespace {
 
-// Little-endian field writer and reader over a fixed buffer.
-struct ByteWriter {
-    uint8_t* p;
-    void i16(int16_t v) {
-        const uint16_t u = static_cast<uint16_t>(v);
-        *p++ = static_cast<uint8_t>(u & 0xFF);
-        *p++ = static_cast<uint8_t>(u >> 8);
-    }
-    void i32(int32_t v) {
-        const uint32_t u = static_cast<uint32_t>(v);
-        for (int k = 0; k < 4; ++k) *p++ = static_cast<uint8_t>((u >> (8 * k)) & 0xFF);
-    }
-    void vec(Vec3 v) {
-        i16(v.x);
-        i16(v.y);
-        i16(v.z);
-    }
-};
+void put_vec(LeWriter& w, Vec3 v) {
+    w.i16(v.x);
+    w.i16(v.y);
+    w.i16(v.z);
+}
 
-struct ByteReader {
-    const uint8_t* p;
-    int16_t i16() {
-        const uint16_t u = static_cast<uint16_t>(p[0] | (p[1] << 8));
-        p += 2;
-        return static_cast<int16_t>(u);
-    }
-    int32_t i32() {
-        uint32_t u = 0;
-        for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(p[k]) << (8 * k);
-        p += 4;
-        return static_cast<int32_t>(u);
-    }
-    Vec3 vec() {
-        const int16_t x = i16(), y = i16(), z = i16();
-        return Vec3{x, y, z};
-    }
-};
+Vec3 get_vec(LeReader& r) {
+    const int16_t x = r.i16(), y = r.i16(), z = r.i16();
+    return Vec3{x, y, z};
+}
 
 } // namespace
 
@@ -55,12 +28,12 @@ void camera_init(Camera& c) {
 }
 
 void camera_write(const Camera& c, uint8_t out[CAMERA_FILE_SIZE]) {
-    ByteWriter w{out};
-    w.vec(c.eye);
+    LeWriter w{out};
+    put_vec(w, c.eye);
     w.i16(c.focal);
-    w.vec(c.right);
-    w.vec(c.up);
-    w.vec(c.forward);
+    put_vec(w, c.right);
+    put_vec(w, c.up);
+    put_vec(w, c.forward);
     w.i16(c.t_right);
     w.i16(c.t_up);
     w.i16(c.t_forward);
@@ -76,7 +49,7 @@ void camera_write(const Camera& c, uint8_t out[CAMERA_FILE_SIZE]) {
     w.i32(c.tangent_sq);
     w.i16(c.horizon_angle);
     w.i16(c.sun_tan);
-    w.vec(c.sun);
+    put_vec(w, c.sun);
     w.i16(c.axis_dist);
     w.i16(c.earth_turn2);
     w.i16(c.sun_back);
@@ -97,12 +70,12 @@ void camera_write(const Camera& c, uint8_t out[CAMERA_FILE_SIZE]) {
 }
 
 void camera_read(Camera& c, const uint8_t in[CAMERA_FILE_SIZE]) {
-    ByteReader r{in};
-    c.eye = r.vec();
+    LeReader r{in};
+    c.eye = get_vec(r);
     c.focal = r.i16();
-    c.right = r.vec();
-    c.up = r.vec();
-    c.forward = r.vec();
+    c.right = get_vec(r);
+    c.up = get_vec(r);
+    c.forward = get_vec(r);
     c.t_right = r.i16();
     c.t_up = r.i16();
     c.t_forward = r.i16();
@@ -118,7 +91,7 @@ void camera_read(Camera& c, const uint8_t in[CAMERA_FILE_SIZE]) {
     c.tangent_sq = r.i32();
     c.horizon_angle = r.i16();
     c.sun_tan = r.i16();
-    c.sun = r.vec();
+    c.sun = get_vec(r);
     c.axis_dist = r.i16();
     c.earth_turn2 = r.i16();
     c.sun_back = r.i16();
@@ -141,7 +114,7 @@ void camera_read(Camera& c, const uint8_t in[CAMERA_FILE_SIZE]) {
 OrbitRecord g_orbit{};
 
 void orbit_write(const OrbitRecord& o, uint8_t out[ORBIT_FILE_SIZE]) {
-    ByteWriter w{out};
+    LeWriter w{out};
     w.i16(o.node_lon);
     w.i16(o.inclination);
     w.i32(o.start_minutes);
@@ -151,7 +124,7 @@ void orbit_write(const OrbitRecord& o, uint8_t out[ORBIT_FILE_SIZE]) {
 }
 
 void orbit_read(OrbitRecord& o, const uint8_t in[ORBIT_FILE_SIZE]) {
-    ByteReader r{in};
+    LeReader r{in};
     o.node_lon = r.i16();
     o.inclination = r.i16();
     o.start_minutes = r.i32();

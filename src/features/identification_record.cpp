@@ -1,14 +1,10 @@
 // The Identification record: defaults and its file form.
 #include "features/features.h"
-#include "features/record_bytes.h"
-
-using features_detail::ByteReader;
-using features_detail::ByteWriter;
 
 constinit Identification g_identification = identification_defaults();
 
 void identification_write(const Identification& id, uint8_t out[IDENTIFICATION_FILE_SIZE]) {
-    ByteWriter w{out};
+    LeWriter w{out};
     w.i16(id.feature);
     w.text(id.kind_text, sizeof id.kind_text);
     w.text(id.name_text, sizeof id.name_text);
@@ -30,7 +26,7 @@ void identification_write(const Identification& id, uint8_t out[IDENTIFICATION_F
 }
 
 void identification_read(Identification& id, const uint8_t in[IDENTIFICATION_FILE_SIZE]) {
-    ByteReader r{in};
+    LeReader r{in};
     id.feature = r.i16();
     r.text(id.kind_text, sizeof id.kind_text);
     r.text(id.name_text, sizeof id.name_text);

@@ -1,16 +1,12 @@
 // The ViewOptions record: defaults, its file form, and the unit conversions.
 #include "features/features.h"
-#include "features/record_bytes.h"
-
-using features_detail::ByteReader;
-using features_detail::ByteWriter;
 
 constinit ViewOptions g_view_options = view_options_defaults();
 
 // File form: the fields in order, each 16-bit field on an even offset (find_kinds takes a
 // byte and a pad byte), and two reserved bytes at the end: 40 bytes.
 void view_options_write(const ViewOptions& vo, uint8_t out[VIEW_OPTIONS_FILE_SIZE]) {
-    ByteWriter w{out};
+    LeWriter w{out};
     w.i16(vo.map_style);
     w.i16(vo.season_index);
     w.i16(vo.political_rotation);
@@ -31,7 +27,7 @@ void view_options_write(const ViewOptions& vo, uint8_t out[VIEW_OPTIONS_FILE_SIZ
 }
 
 void view_options_read(ViewOptions& vo, const uint8_t in[VIEW_OPTIONS_FILE_SIZE]) {
-    ByteReader r{in};
+    LeReader r{in};
     vo.map_style = r.i16();
     vo.season_index = r.i16();
     vo.political_rotation = r.i16();

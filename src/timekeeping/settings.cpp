@@ -24,27 +24,23 @@ void settings_decode(TimeSettings& record, const uint8_t bytes[TIME_SETTINGS_FIL
     record.date_style = bytes[1];
     record.summer_rule = bytes[2];
     record.reserved = bytes[3];
-    record.std_offset = wrap_i16(bytes[4] | (bytes[5] << 8));
+    record.std_offset = le_get_i16(bytes + 4);
     record.zone = bytes[6];
     record.abbrev_1 = bytes[7];
     record.abbrev_2 = bytes[8];
-    record.idle_timeout = wrap_i16(bytes[9] | (bytes[10] << 8));
+    record.idle_timeout = le_get_i16(bytes + 9);
 }
 
 void settings_encode(const TimeSettings& record, uint8_t bytes[TIME_SETTINGS_FILE_SIZE]) {
-    const uint16_t offset = static_cast<uint16_t>(record.std_offset);
-    const uint16_t timeout = static_cast<uint16_t>(record.idle_timeout);
     bytes[0] = record.hour_style;
     bytes[1] = record.date_style;
     bytes[2] = record.summer_rule;
     bytes[3] = record.reserved;
-    bytes[4] = static_cast<uint8_t>(offset & 0xFF);
-    bytes[5] = static_cast<uint8_t>(offset >> 8);
+    le_put_i16(bytes + 4, record.std_offset);
     bytes[6] = record.zone;
     bytes[7] = record.abbrev_1;
     bytes[8] = record.abbrev_2;
-    bytes[9] = static_cast<uint8_t>(timeout & 0xFF);
-    bytes[10] = static_cast<uint8_t>(timeout >> 8);
+    le_put_i16(bytes + 9, record.idle_timeout);
 }
 
 void settings_sanitise(TimeSettings& record) {

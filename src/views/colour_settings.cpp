@@ -1,6 +1,6 @@
 // The Color menu's swatches and the overlay colour words derived from them.
+#include "core/core.h"
 #include "render/render.h"
-#include "views/view_bytes.h"
 #include "views/views.h"
 
 const uint16_t COLOUR_TABLE_G[COLOUR_SWATCH_COUNT] = {0,      0xFF00, 0xFF0D, 0xFF0F,
@@ -30,7 +30,7 @@ void colour_settings_apply(const ColourSettings& s) {
 }
 
 void colour_settings_write(const ColourSettings& s, uint8_t out[COLOUR_SETTINGS_FILE_SIZE]) {
-    views_detail::Writer w{out};
+    LeWriter w{out};
     w.i16(s.border_swatch);
     w.i16(s.reserved_1);
     w.i16(s.grid_swatch);
@@ -40,7 +40,7 @@ void colour_settings_write(const ColourSettings& s, uint8_t out[COLOUR_SETTINGS_
 }
 
 void colour_settings_read(ColourSettings& s, const uint8_t in[COLOUR_SETTINGS_FILE_SIZE]) {
-    views_detail::Reader r{in};
+    LeReader r{in};
     s.border_swatch = r.i16();
     s.reserved_1 = r.i16();
     s.grid_swatch = r.i16();

@@ -1,15 +1,15 @@
 // The simulated clock's section of a view file: its fifteen fields in order, then reserved
 // bytes.
+#include "core/core.h"
 #include "timekeeping/timekeeping.h"
-#include "views/view_bytes.h"
 #include "views/views.h"
 
 namespace {
-constexpr int SIMCLOCK_RESERVED_BYTES = 8;
+constexpr size_t SIMCLOCK_RESERVED_BYTES = 8;
 }
 
 void simclock_write(const SimClock& c, uint8_t out[SIMCLOCK_FILE_SIZE]) {
-    views_detail::Writer w{out};
+    LeWriter w{out};
     w.i32(c.start_minutes);
     w.i32(c.shown_minutes);
     w.i32(c.lit_minutes);
@@ -29,7 +29,7 @@ void simclock_write(const SimClock& c, uint8_t out[SIMCLOCK_FILE_SIZE]) {
 }
 
 void simclock_read(SimClock& c, const uint8_t in[SIMCLOCK_FILE_SIZE]) {
-    views_detail::Reader r{in};
+    LeReader r{in};
     c.start_minutes = r.i32();
     c.shown_minutes = r.i32();
     c.lit_minutes = r.i32();

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "core/core.h"
 #include "features/features.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"
-#include "views/view_bytes.h"
 #include "views/views.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr size_t END_MAGIC_AT = ORBIT_AT + ORBIT_FILE_SIZE;           // 354
 static_assert(END_MAGIC_AT + 4 == VIEW_FILE_SIZE);
 
 bool magic_at(const uint8_t* p) {
-    return views_detail::Reader{p}.u32() == VIEW_MAGIC;
+    return le_get_u32(p) == VIEW_MAGIC;
 }
 
 // A name is used as a file name in the current folder only: no folder parts, nothing hidden.
@@ -50,18 +50,18 @@ std::string file_name(const char* name) {
 } // namespace
 
 void view_encode(uint8_t out[VIEW_FILE_SIZE]) {
-    views_detail::Writer{out}.u32(VIEW_MAGIC);
+    le_put_u32(out, VIEW_MAGIC);
     camera_write(g_camera, out + CAMERA_AT);
-    views_detail::Writer{out + GRID_AT}.i16(g_render_settings.grid_increment);
+    le_put_i16(out + GRID_AT, g_render_settings.grid_increment);
     simclock_write(g_sim_clock, out + CLOCK_AT);
-    views_detail::Writer zones{out + ZONES_AT};
+    LeWriter zones{out + ZONES_AT};
     zones.u16(g_zone_codes[ZONE_EYE]);
     zones.u16(g_zone_codes[ZONE_LOCAL]);
     colour_settings_write(g_colour_settings, out + COLOURS_AT);
     view_options_write(g_view_options, out + OPTIONS_AT);
     identification_write(g_identification, out + IDENT_AT);
     orbit_write(g_orbit, out + ORBIT_AT);
-    views_detail::Writer{out + END_MAGIC_AT}.u32(VIEW_MAGIC);
+    le_put_u32(out + END_MAGIC_AT, VIEW_MAGIC);
 }
 
 bool view_decode(const uint8_t in[VIEW_FILE_SIZE]) {
@@ -74,9 +74,9 @@ bool view_decode(const uint8_t in[VIEW_FILE_SIZE]) {
     Identification ident = g_identification;
     OrbitRecord orbit = g_orbit;
     camera_read(camera, in + CAMERA_AT);
-    const int16_t grid = views_detail::Reader{in + GRID_AT}.i16();
+    const int16_t grid = le_get_i16(in + GRID_AT);
     simclock_read(clock, in + CLOCK_AT);
-    views_detail::Reader zones{in + ZONES_AT};
+    LeReader zones{in + ZONES_AT};
     const uint16_t eye_zone = zones.u16();
     const uint16_t local_zone = zones.u16();
     colour_settings_read(colours, in + COLOURS_AT);
