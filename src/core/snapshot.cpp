@@ -14,31 +14,26 @@ constexpr int SCREEN_H = 480;
 constexpr int BYTES_PER_LINE = SCREEN_W / 8;
 constexpr int16_t SITE_SNAPSHOT = 930;
 
-void put_u16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-    out[at] = static_cast<uint8_t>(v & 0xFF);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
 std::vector<uint8_t> pcx_header() {
     std::vector<uint8_t> h(128, 0);
     h[0] = 0x0A; // ZSoft
     h[1] = 5;    // version 5
     h[2] = 1;    // run-length coding
     h[3] = 1;    // bits per pixel in each plane
-    put_u16(h, 8, SCREEN_W - 1);
-    put_u16(h, 10, SCREEN_H - 1);
-    put_u16(h, 12, 75);
-    put_u16(h, 14, 75);
+    le_put_u16(&h[8], SCREEN_W - 1);
+    le_put_u16(&h[10], SCREEN_H - 1);
+    le_put_u16(&h[12], 75);
+    le_put_u16(&h[14], 75);
     uint8_t registers[17];
     host_vga_palette(registers);
     for (int i = 0; i < 16; ++i) {
         host_vga_rgb(registers[i], &h[16 + 3 * i], &h[17 + 3 * i], &h[18 + 3 * i]);
     }
     h[65] = 4; // planes
-    put_u16(h, 66, BYTES_PER_LINE);
-    put_u16(h, 68, 1); // colour palette
-    put_u16(h, 70, SCREEN_W);
-    put_u16(h, 72, SCREEN_H);
+    le_put_u16(&h[66], BYTES_PER_LINE);
+    le_put_u16(&h[68], 1); // colour palette
+    le_put_u16(&h[70], SCREEN_W);
+    le_put_u16(&h[72], SCREEN_H);
     return h;
 }
 

@@ -24,19 +24,18 @@
 
 // ---- Little-endian fields ------------------------------------------------------------------
 
+// The map files' names for the core's field accessors, used by every record below.
 inline int16_t map_i16(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    return le_get_i16(p);
 }
 inline uint16_t map_u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return le_get_u16(p);
 }
 inline void map_put_i16(uint8_t* p, int16_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    p[0] = static_cast<uint8_t>(u & 0xFF);
-    p[1] = static_cast<uint8_t>(u >> 8);
+    le_put_i16(p, v);
 }
 inline void map_put_u16(uint8_t* p, uint16_t v) {
-    map_put_i16(p, static_cast<int16_t>(v));
+    le_put_u16(p, v);
 }
 
 // ---- Byte sources --------------------------------------------------------------------------

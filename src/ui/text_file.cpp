@@ -12,15 +12,6 @@ namespace {
 constexpr uint32_t TEXT_FILE_SIGNATURE = 0x019EC6E2;
 constexpr int TOPIC_RECORD_SIZE = 18;
 
-uint16_t get_u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t get_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 const uint8_t* topic_record(const IndexedTextFile& file, int16_t topic) {
     return file.topics + static_cast<size_t>(topic) * TOPIC_RECORD_SIZE;
 }
@@ -30,19 +21,19 @@ bool topic_valid(const IndexedTextFile& file, int16_t topic) {
 }
 
 int32_t record_key(const uint8_t* r) {
-    return static_cast<int32_t>(get_u32(r));
+    return static_cast<int32_t>(le_get_u32(r));
 }
 uint16_t record_first(const uint8_t* r) {
-    return get_u16(r + 4);
+    return le_get_u16(r + 4);
 }
 uint16_t record_last(const uint8_t* r) {
-    return get_u16(r + 6);
+    return le_get_u16(r + 6);
 }
 int32_t record_offset(const uint8_t* r) {
-    return static_cast<int32_t>(get_u32(r + 8));
+    return static_cast<int32_t>(le_get_u32(r + 8));
 }
 uint16_t record_size(const uint8_t* r) {
-    return get_u16(r + 12);
+    return le_get_u16(r + 12);
 }
 
 int32_t record_line_count(const uint8_t* r) {
@@ -50,7 +41,7 @@ int32_t record_line_count(const uint8_t* r) {
 }
 
 uint16_t line_offset(const IndexedTextFile& file, int32_t index) {
-    return get_u16(file.line_offsets + static_cast<size_t>(index) * 2);
+    return le_get_u16(file.line_offsets + static_cast<size_t>(index) * 2);
 }
 
 void free_tables(IndexedTextFile& file) {
@@ -118,10 +109,10 @@ int16_t text_file_open(IndexedTextFile& file, const char* base_name, const char*
         return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 667);
 
     uint8_t header[8];
-    if (std::fread(header, 1, 8, file.stream) != 8 || get_u32(header) != TEXT_FILE_SIGNATURE)
+    if (std::fread(header, 1, 8, file.stream) != 8 || le_get_u32(header) != TEXT_FILE_SIGNATURE)
         return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 667);
-    const uint32_t topics = get_u16(header + 4);
-    const uint32_t lines = get_u16(header + 6);
+    const uint32_t topics = le_get_u16(header + 4);
+    const uint32_t lines = le_get_u16(header + 6);
     const int64_t topics_end = 8 + static_cast<int64_t>(topics) * TOPIC_RECORD_SIZE;
     if (topics_end > file_size) return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 665);
     if (topics_end + static_cast<int64_t>(lines) * 2 > file_size)

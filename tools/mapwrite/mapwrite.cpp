@@ -10,7 +10,7 @@ using Bytes = std::vector<uint8_t>;
 
 void put_i16(Bytes& out, int32_t v) {
     uint8_t b[2];
-    map_put_i16(b, wrap_i16(v));
+    le_put_i16(b, wrap_i16(v));
     out.insert(out.end(), b, b + 2);
 }
 void put_zeros(Bytes& out, size_t n) {

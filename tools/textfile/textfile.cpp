@@ -5,18 +5,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/core.h"
+
 namespace {
 
 constexpr uint32_t SIGNATURE = 0x019EC6E2;
 
+// Fields are appended as they are built, so these wrap the core's fixed-place writers.
 void put_u16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    uint8_t b[2];
+    le_put_u16(b, static_cast<uint16_t>(v));
+    out.insert(out.end(), b, b + 2);
 }
 
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    put_u16(out, v & 0xFFFF);
-    put_u16(out, v >> 16);
+    uint8_t b[4];
+    le_put_u32(b, v);
+    out.insert(out.end(), b, b + 4);
 }
 
 bool fail(std::string* error, const std::string& why) {
