@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             r.shown_unit = static_cast<int>(d);
         else if (a == "--rotation" && d >= 0 && d <= 5)
             r.rotation = static_cast<int>(d);
-        else if (a == "--heap" && d >= 64 && d <= 65536)
+        else if (a == "--heap" && d >= 1 && d <= 65536)
             heap_kb = static_cast<int>(d);
         else {
             std::fprintf(stderr, "render-frame: unknown option or value %s %s\n%s", a.c_str(), v,
