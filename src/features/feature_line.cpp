@@ -15,9 +15,12 @@ int32_t minutes_of_arc(Angle a) {
     return fx_mul(5400, a);
 }
 
+// At most max characters of src and a terminator.
 void copy_cut(char* dst, const char* src, size_t max) {
-    std::strncpy(dst, src, max);
-    dst[max] = '\0';
+    size_t n = 0;
+    while (n < max && src[n] != '\0') ++n;
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
 }
 
 } // namespace
@@ -62,7 +65,7 @@ void ident_build_feature_line() {
     out.feature_line[0] = '\0';
     if (!id.point_valid) return;
     // Composed at full length, then cut to what the line holds.
-    char line[160];
+    char line[320]; // room for every field whole; the feature line keeps its first 75
     const size_t size = sizeof line;
     format_lat_lon(id, out.lat_lon_text, sizeof out.lat_lon_text);
     ident_point_texts(id, 0);

@@ -95,7 +95,11 @@ std::string key_name(const SDL_Keysym& k) {
     default:
         break;
     }
-    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) return "F" + std::to_string(k.sym - SDLK_F1 + 1);
+    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) {
+        std::string name = "F";
+        name += std::to_string(k.sym - SDLK_F1 + 1);
+        return name;
+    }
     if (k.sym > 32 && k.sym < 127) return std::string(1, static_cast<char>(k.sym));
     return "";
 }
