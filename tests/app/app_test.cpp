@@ -425,7 +425,9 @@ TEST(AppShippedData, ClicksIdentifyCountriesAndTheDetailFollowsTheEye) {
         dir, {"wait 21", "click 400 190", "key PgDn 3", "wait 1", "click 400 120", "shot low.png"});
     EXPECT_EQ(run.exit_code, 0) << run.out;
     const std::vector<std::string> lines = feature_lines(run);
-    EXPECT_TRUE(any_contains(lines, "Country: Chad")) << ::testing::PrintToString(lines);
+    // Chad itself, or its capital when the click falls within the capital's symbol.
+    EXPECT_TRUE(any_contains(lines, "Country: Chad") || any_contains(lines, ", Chad "))
+        << ::testing::PrintToString(lines);
     // Closer in (another tier of regional detail) a click elsewhere names another country.
     EXPECT_EQ(last_altitude(run), "Altitude 3000 Km");
     ASSERT_FALSE(lines.empty());
