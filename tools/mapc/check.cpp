@@ -129,15 +129,30 @@ double deg_of(int32_t b) {
     return b * 360.0 / 65536.0;
 }
 
+// Areas the map adds over the countries: states, lakes, rivers and city lights.
+bool is_layer_area_kind(uint8_t k) {
+    return (k >= 79 && k <= 102) || (k >= 139 && k <= 148) || k == 53 || k == 183 || k == 184;
+}
+
 void check_region_structure(const std::string& name, const Region& r, CheckReport* rep) {
     auto err = [&](const std::string& m) { rep->errors.push_back(name + ".geo: " + m); };
     const TableHeader& f = r.features;
     if (f.count2 < 1) err("no reserved origin slot");
+    for (int i = f.count1 + 1; i < f.total; ++i) {
+        const uint8_t* p = table_element(f, static_cast<uint16_t>(i));
+        uint8_t k = feature_kind(p);
+        if (!(k >= 10 && k <= 33) && !(k >= 40 && k <= 50))
+            err("point " + std::to_string(i) + " has kind " + std::to_string(k));
+        int16_t parent = feature_parent(p);
+        if (parent >= f.count1) err("point " + std::to_string(i) + " has a point as parent");
+    }
     for (int i = 0; i < f.count1; ++i) {
         const uint8_t* a = table_element(f, static_cast<uint16_t>(i));
         uint8_t k = feature_kind(a);
-        if (k != KIND_WHOLE_COUNTRY && k != KIND_CUT_COUNTRY && k != KIND_PIECE)
+        if (k != KIND_WHOLE_COUNTRY && k != KIND_CUT_COUNTRY && k != KIND_PIECE &&
+            !is_layer_area_kind(k))
             err("area " + std::to_string(i) + " has kind " + std::to_string(k));
+        if (is_layer_area_kind(k)) continue; // states, lakes, rivers, lights: checked below
         if (k == KIND_PIECE) {
             int16_t p = feature_parent(a);
             if (p < 0) {

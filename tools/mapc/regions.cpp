@@ -13,6 +13,10 @@ constexpr double DEG = std::numbers::pi / 180;
 constexpr double DEPTH_SHARE = 0.8;
 // The renderer tests a centre against the view window of its 5.625-degree latitude band.
 constexpr double BAND_MARGIN_DEG = 3.0;
+// Point records are 14 bytes: a part holds 4,681 of them, the origin slot included. Names of
+// areas come on top of the points' names, so these stop short of the pool's 65,534 bytes.
+constexpr int POINT_PART_MAX = 65535 / FEATURE_POINT_MIN_SIZE;
+constexpr size_t POINT_NAME_BYTES = 52000;
 
 int16_t bam(double deg) {
     return static_cast<int16_t>(std::clamp<long>(std::lround(deg * BAM_PER_DEG), -32768, 32767));
@@ -109,7 +113,8 @@ double box_distance_deg(const RegionSpec& spec, double lon, double lat) {
 }
 
 std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
-                         const RegionSpec& spec, RegionContents* out, RegionStats* stats) {
+                         const RegionSpec& spec, RegionContents* out, RegionStats* stats,
+                         const std::vector<MapPoint>& points) {
     *out = RegionContents{};
     *stats = RegionStats{};
     const double alt_low = std::max<double>(spec.bounds.alt_low, 250);
@@ -127,6 +132,30 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
         if (size2 <= depth) continue; // too small to be drawn from any eye served here
         take[i] = true;
         if (m.parent >= 0) take[static_cast<size_t>(m.parent)] = true;
+    }
+    // Areas taken only as a point's parent bring no outline: nothing here could draw them.
+    std::vector<bool> outlined = take;
+    std::vector<const MapPoint*> shown;
+    size_t name_bytes = 0;
+    for (const MapPoint& p : points) {
+        double g = box_distance_deg(spec, p.lon * 360.0 / 65536.0, p.lat * 360.0 / 65536.0);
+        if (p.is_water()) {
+            if (g > reach + p.value * 360.0 / 65536.0) continue;
+        } else {
+            if (g > reach) continue;
+            double depth = DEPTH_SHARE * eye_distance_km(alt_low, g);
+            if (2.0 * p.size * p.size <= depth) continue;
+        }
+        if (static_cast<int>(shown.size()) + 1 >= POINT_PART_MAX || name_bytes > POINT_NAME_BYTES) {
+            stats->points_full = true;
+            break;
+        }
+        shown.push_back(&p);
+        name_bytes += p.name.size() + 1;
+        for (int a = p.parent, step = 0; a >= 0 && step < 5; ++step) {
+            take[static_cast<size_t>(a)] = true;
+            a = map.areas[static_cast<size_t>(a)].parent;
+        }
     }
     NamePoolBuilder names;
     for (size_t i = 0; i < na; ++i) {
@@ -149,12 +178,29 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     origin.name = static_cast<uint16_t>(names.add(""));
     origin.kind = 31;
     out->points.push_back(origin);
+    for (const MapPoint* p : shown) {
+        Feature f;
+        uint32_t name = names.add(p->name);
+        if (name > 65535) return "name pool over 65,535 bytes";
+        f.name = static_cast<uint16_t>(name);
+        f.parent =
+            p->parent >= 0 ? static_cast<int16_t>(index[static_cast<size_t>(p->parent)]) : -1;
+        f.lon = static_cast<Angle>(p->lon);
+        f.lat = static_cast<Angle>(p->lat);
+        f.kind = p->kind;
+        f.size = p->size;
+        f.half_width = static_cast<int16_t>(p->value);
+        out->points.push_back(f);
+    }
+    stats->points = static_cast<int>(shown.size());
 
     int group = 0, in_group = 0;
     for (const MapArc& arc : map.arcs) {
+        bool drawn_side = (arc.left >= 0 && outlined[static_cast<size_t>(arc.left)]) ||
+                          (arc.right >= 0 && outlined[static_cast<size_t>(arc.right)]);
+        if (!drawn_side) continue;
         int l = arc.left >= 0 ? index[static_cast<size_t>(arc.left)] : -1;
         int r = arc.right >= 0 ? index[static_cast<size_t>(arc.right)] : -1;
-        if (l < 0 && r < 0) continue;
         int cap = 9;
         if (spec.globe) {
             cap = level_for_depth(DEPTH_SHARE * alt_low);
@@ -195,19 +241,53 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
                   std::min(arc_bytes, 65535 / ARC_MIN_SIZE * ARC_MIN_SIZE),
                   arc_bytes - 65535 / ARC_MIN_SIZE * ARC_MIN_SIZE});
     if (stats->areas * FEATURE_AREA_MIN_SIZE > 65535) return "area part over 65,535 bytes";
+    if (out->names.size() > 65534) return "name pool over 65,534 bytes";
     if (arc_bytes > 2 * (65535 / ARC_MIN_SIZE * ARC_MIN_SIZE)) return "arc table over two parts";
     return "";
 }
 
-WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs) {
+WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
+                          const std::vector<MapPoint>& points, int* points_taken) {
     WorldContents w;
     NamePoolBuilder names;
+    std::vector<int> index(map.areas.size(), -1);
+    auto searched = [&](size_t i) {
+        // Pieces are never searched for; states and countries are.
+        return map.areas[i].cell < 0 &&
+               (attrs[i].kind == KIND_WHOLE_COUNTRY || attrs[i].kind == KIND_CUT_COUNTRY ||
+                (attrs[i].kind >= 79 && attrs[i].kind <= 102));
+    };
+    for (size_t i = 0; i < map.areas.size(); ++i)
+        if (searched(i)) index[i] = static_cast<int>(w.areas.size()), w.areas.emplace_back();
     for (size_t i = 0; i < map.areas.size(); ++i) {
+        if (index[i] < 0) continue;
         const MapArea& m = map.areas[i];
-        if (m.cell >= 0) continue; // pieces are never searched for
+        int16_t parent =
+            m.parent >= 0 ? static_cast<int16_t>(index[static_cast<size_t>(m.parent)]) : -1;
         uint32_t name = names.add(attrs[i].name);
-        w.areas.push_back(feature_of(m, attrs[i], static_cast<uint16_t>(name), -1));
+        w.areas[static_cast<size_t>(index[i])] =
+            feature_of(m, attrs[i], static_cast<uint16_t>(name), parent);
     }
+    int taken = 0;
+    for (const MapPoint& p : points) {
+        if (static_cast<int>(w.points.size()) >= POINT_PART_MAX) break;
+        if (names.bytes().size() + p.name.size() + 1 > 65534) break;
+        Feature f;
+        f.name = static_cast<uint16_t>(names.add(p.name));
+        int a = p.parent;
+        // A point under an area the world file leaves out (a piece) names the area's record.
+        while (a >= 0 && index[static_cast<size_t>(a)] < 0)
+            a = map.areas[static_cast<size_t>(a)].parent;
+        f.parent = a >= 0 ? static_cast<int16_t>(index[static_cast<size_t>(a)]) : -1;
+        f.lon = static_cast<Angle>(p.lon);
+        f.lat = static_cast<Angle>(p.lat);
+        f.kind = p.kind;
+        f.size = p.size;
+        f.half_width = static_cast<int16_t>(p.value);
+        w.points.push_back(f);
+        ++taken;
+    }
+    if (points_taken) *points_taken = taken;
     w.names = names.bytes();
     return w;
 }
@@ -222,9 +302,10 @@ struct Tier {
 // Eyes above 5,100 km see the globe file; lower ones a tile of their tier.
 constexpr Tier TIERS[] = {{"m", 1300, 5100, 45, 90}, {"f", 1, 1300, 45, 45}};
 
-void place_tile(const PlanarMap& map, const std::vector<AreaAttributes>& attrs, const Tier& t,
-                double west, double south, double wlon, double hlat, int depth,
-                std::vector<BuiltRegion>* out, std::vector<std::string>* errors) {
+void place_tile(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
+                const std::vector<MapPoint>& points, const Tier& t, double west, double south,
+                double wlon, double hlat, int depth, std::vector<BuiltRegion>* out,
+                std::vector<std::string>* errors) {
     BuiltRegion r;
     r.spec.west = west;
     r.spec.east = west + wlon;
@@ -239,7 +320,7 @@ void place_tile(const PlanarMap& map, const std::vector<AreaAttributes>& attrs, 
     char name[16];
     std::snprintf(name, sizeof name, "%s%03zu", t.prefix, out->size());
     r.spec.name = name;
-    std::string why = region_build(map, attrs, r.spec, &r.contents, &r.stats);
+    std::string why = region_build(map, attrs, r.spec, &r.contents, &r.stats, points);
     if (why.empty()) {
         out->push_back(std::move(r));
         return;
@@ -250,14 +331,15 @@ void place_tile(const PlanarMap& map, const std::vector<AreaAttributes>& attrs, 
     }
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
-            place_tile(map, attrs, t, west + i * wlon / 2, south + j * hlat / 2, wlon / 2, hlat / 2,
-                       depth + 1, out, errors);
+            place_tile(map, attrs, points, t, west + i * wlon / 2, south + j * hlat / 2, wlon / 2,
+                       hlat / 2, depth + 1, out, errors);
 }
 
 } // namespace
 
 std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
                                       const std::vector<AreaAttributes>& attrs,
+                                      const std::vector<MapPoint>& points,
                                       std::vector<std::string>* errors) {
     std::vector<BuiltRegion> out;
     BuiltRegion g;
@@ -265,7 +347,7 @@ std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
     g.spec.globe = true;
     g.spec.bounds.alt_low = 5100;
     g.spec.bounds.alt_high = 32767;
-    std::string why = region_build(map, attrs, g.spec, &g.contents, &g.stats);
+    std::string why = region_build(map, attrs, g.spec, &g.contents, &g.stats, points);
     if (!why.empty())
         errors->push_back("globe file does not fit: " + why);
     else
@@ -274,7 +356,7 @@ std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
         std::vector<BuiltRegion> tiles;
         for (double s = -90; s < 90; s += t.tile_lat)
             for (double w = -180; w < 180; w += t.tile_lon)
-                place_tile(map, attrs, t, w, s, t.tile_lon, t.tile_lat, 0, &tiles, errors);
+                place_tile(map, attrs, points, t, w, s, t.tile_lon, t.tile_lat, 0, &tiles, errors);
         for (auto& r : tiles) {
             char name[16];
             std::snprintf(name, sizeof name, "%s%03zu", t.prefix, &r - tiles.data());

@@ -4,6 +4,7 @@
 
 #include "mapc/attributes.h"
 #include "mapc/planar.h"
+#include "mapc/points.h"
 #include "mapwrite/mapwrite.h"
 
 #include <string>
@@ -18,9 +19,10 @@ struct RegionSpec {
 };
 
 struct RegionStats {
-    int areas = 0, arcs = 0, deltas = 0;
-    int largest_part = 0;  // bytes of the largest table part
-    int largest_group = 0; // deltas of the largest point group
+    int areas = 0, arcs = 0, deltas = 0, points = 0;
+    bool points_full = false; // a table part or the name pool stopped the points
+    int largest_part = 0;     // bytes of the largest table part
+    int largest_group = 0;    // deltas of the largest point group
 };
 
 // Detail level the renderer gives an area whose centre lies at this depth (km).
@@ -30,12 +32,17 @@ double horizon_deg(double altitude_km);
 // Great-circle degrees from a point to a box (0 inside).
 double box_distance_deg(const RegionSpec& spec, double lon, double lat);
 
-// Contents of one region file; "" when it fits the format, else why not.
+// Contents of one region file; "" when it fits the format, else why not. Points (in the order
+// given) are taken while an eye the region serves can see their symbol, or, for water, while
+// their circle lies within reach, until a table part or the name pool is full.
 std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
-                         const RegionSpec& spec, RegionContents* out, RegionStats* stats);
+                         const RegionSpec& spec, RegionContents* out, RegionStats* stats,
+                         const std::vector<MapPoint>& points = {});
 
-// The world file: every country record, without outlines.
-WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs);
+// The world file: every political record (countries and states, never the pieces), then the
+// points in the order given until the point part or the name pool is full.
+WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
+                          const std::vector<MapPoint>& points = {}, int* points_taken = nullptr);
 
 struct BuiltRegion {
     RegionSpec spec;
@@ -47,4 +54,5 @@ struct BuiltRegion {
 // Errors (a tile that cannot be made to fit) go to *errors.
 std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
                                       const std::vector<AreaAttributes>& attrs,
+                                      const std::vector<MapPoint>& points,
                                       std::vector<std::string>* errors);
