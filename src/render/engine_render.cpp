@@ -16,6 +16,9 @@ constexpr uint8_t RULE_END_LIST = 3;
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
 
 uint16_t g_active_count = 0;
+// The slot inserted last on this row. The list stays sorted by x while a row's edges are
+// inserted, so a walk for a larger x may start there instead of at the head.
+int16_t g_insert_hint = HEAD;
 
 void edges_init() {
     ActiveEdge* t = g_engine.edges;
@@ -125,10 +128,11 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     // Both rules come out as the end-list rule for every chain the feeding produces.
     a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
     edge_setup(a, x0, y0, x1, y1);
-    int16_t prev = HEAD;
+    int16_t prev = t[g_insert_hint].x < a.x ? g_insert_hint : HEAD;
     while (t[t[prev].next].x < a.x) prev = t[prev].next;
     a.next = t[prev].next;
     t[prev].next = s;
+    g_insert_hint = s;
     ++g_active_count;
     return true;
 }
@@ -137,6 +141,7 @@ void edges_insert_row(int16_t y) {
     Engine& e = g_engine;
     const int16_t band = engine_band(y);
     if (band < 0 || band >= POINT_BANDS) return;
+    g_insert_hint = HEAD;
     const uint8_t* row = engine_point_band_row(band);
     // Bytes past the last stored point are never marked.
     const uint32_t used = (uint32_t{e.point_count} + 63) / 64;
