@@ -3,6 +3,7 @@
 // options and a heap too small for a frame end it with an error.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,15 +22,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A scratch folder with the fixture map, one per process (CTest runs the cases side by
+// side), removed when the process ends.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder()
+        : path(fs::path(BELVU_BINARY_DIR) /
+               ("render-frame-tool-test-" + std::to_string(getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        EXPECT_EQ(frame_fixture_write(path.string()), "");
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 const fs::path& work_dir() {
-    static const fs::path dir = [] {
-        const fs::path d = fs::path(BELVU_BINARY_DIR) / "render-frame-tool-test";
-        fs::remove_all(d);
-        fs::create_directories(d);
-        EXPECT_EQ(frame_fixture_write(d.string()), "");
-        return d;
-    }();
-    return dir;
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 struct ToolRun {
