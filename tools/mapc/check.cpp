@@ -149,7 +149,7 @@ void check_region_structure(const std::string& name, const Region& r, CheckRepor
     for (int i = 0; i < f.count1; ++i) {
         const uint8_t* a = table_element(f, static_cast<uint16_t>(i));
         uint8_t k = feature_kind(a);
-        if (k != KIND_WHOLE_COUNTRY && k != KIND_CUT_COUNTRY && k != KIND_PIECE &&
+        if (k != KIND_WHOLE_COUNTRY && !(k >= 2 && k <= 6) && k != KIND_PIECE &&
             !is_layer_area_kind(k))
             err("area " + std::to_string(i) + " has kind " + std::to_string(k));
         if (is_layer_area_kind(k)) continue; // states, lakes, rivers, lights: checked below
@@ -160,7 +160,9 @@ void check_region_structure(const std::string& name, const Region& r, CheckRepor
                 continue;
             }
             const uint8_t* pa = table_element(f, static_cast<uint16_t>(p));
-            if (feature_kind(pa) != KIND_CUT_COUNTRY) err("piece under a non-country");
+            if (feature_kind(pa) != KIND_CUT_COUNTRY &&
+                !(feature_kind(pa) >= 2 && feature_kind(pa) <= 6))
+                err("piece under a non-country");
             if (feature_political(pa) != feature_political(a))
                 err("piece " + std::to_string(i) + " coloured unlike its country");
         }
@@ -224,10 +226,15 @@ void set_levels_for_eye(Region& r, double lon, double lat, double alt) {
     }
 }
 
+// The country an answer stands for: pieces, states and city lights lead up to it. Lakes and
+// rivers answer for themselves: WATER.
+constexpr const char* WATER = "(water)";
 std::string unit_name(const Region& r, int16_t i) {
     for (int step = 0; i >= 0 && step < FEATURE_PARENT_STEPS_MAX; ++step) {
         const uint8_t* f = table_element(r.features, static_cast<uint16_t>(i));
-        if (feature_kind(f) != KIND_PIECE)
+        uint8_t k = feature_kind(f);
+        if ((k >= 139 && k <= 148) || k == 53) return WATER;
+        if (k == KIND_WHOLE_COUNTRY || (k >= 2 && k <= 6))
             return feature_name(r.features, static_cast<uint16_t>(i));
         i = feature_parent(f);
     }
@@ -343,6 +350,12 @@ covered:
                 Angle lon = wrap_i16(std::lround(s.lon * BAM_PER_DEG));
                 int16_t got = point_query(r, lat, lon, QUERY_MODE_ANYTHING, t);
                 std::string gname = got >= 0 ? unit_name(r, got) : "(none)";
+                // The country outlines hold their lakes and rivers: a lake or river answer
+                // is not a country answer and is counted apart.
+                if (gname == WATER) {
+                    ++rep.water_answers;
+                    continue;
+                }
                 ++n;
                 if (gname == expect[static_cast<size_t>(s.country)]) {
                     ++ok;

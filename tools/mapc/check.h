@@ -19,7 +19,8 @@ struct CheckReport {
     std::vector<std::string> errors; // structural faults; any one fails the check
     int files = 0, areas = 0, arcs = 0, deltas = 0;
     int largest_part = 0, largest_group = 0;
-    int tested = 0, correct = 0;                      // queries over all altitudes
+    int tested = 0, correct = 0; // queries over all altitudes
+    int water_answers = 0;       // queries answered by a lake or river, not counted in tested
     std::vector<std::pair<int, double>> per_altitude; // altitude, share correct
     std::vector<std::string> misses;                  // a few wrong answers, for the record
 };

@@ -2,11 +2,15 @@
 // checks files already built (--check). tools/mapc/README.md explains the choices.
 #include "mapc/attributes.h"
 #include "mapc/check.h"
+#include "mapc/layers.h"
 #include "mapc/planar.h"
 #include "mapc/points.h"
 #include "mapc/regions.h"
 #include "mapc/simplify.h"
+#include "mapc/states_layer.h"
 #include "mapc/topojson.h"
+#include "places/places.h"
+#include "states/states.h"
 
 #include <chrono>
 #include <cstdio>
@@ -64,7 +68,18 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
         ps.node_modules = sources;
         ps.places_dir = places;
         in->points = points_load(ps, in->map, in->topo, in->facts, &warnings);
+        StatesReport sr = states_add(STATES_DCW_FILE, sources + "/..", in->topo, in->facts,
+                                     &in->map, &in->attrs, &in->points, &warnings);
+        std::printf("mapc: %d states of %d countries, %d rings, %d points; %d places under "
+                    "their state\n",
+                    sr.states, sr.countries, sr.rings, sr.points, sr.places_in_states);
+        LayerReport lr =
+            layers_add(places, PLACES_MWDB_DIR, in->points, &in->map, &in->attrs, &warnings);
         for (const auto& w : warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
+        std::printf("mapc: %zu points; %d city lights, %d lakes (%d without an outline of their "
+                    "own, left out), %d rivers in %d pieces (%d without a line)\n",
+                    in->points.size(), lr.metros, lr.lakes, lr.lakes_without_outline, lr.rivers,
+                    lr.river_pieces, lr.rivers_without_line);
     }
     return true;
 }
@@ -145,6 +160,8 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     double acc = rep.tested ? 100.0 * rep.correct / rep.tested : 0;
     std::printf("  accuracy: %d of %d queries name the source's country: %.2f %%\n", rep.correct,
                 rep.tested, acc);
+    std::printf("  %d further queries answered by a lake or river (not counted)\n",
+                rep.water_answers);
     for (const auto& m : rep.misses) std::printf("  miss: %s\n", m.c_str());
     bool pass = rep.errors.empty() && rep.tested > 0 && acc >= 99.0;
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");

@@ -252,10 +252,12 @@ WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes
     NamePoolBuilder names;
     std::vector<int> index(map.areas.size(), -1);
     auto searched = [&](size_t i) {
-        // Pieces are never searched for; states and countries are.
-        return map.areas[i].cell < 0 &&
-               (attrs[i].kind == KIND_WHOLE_COUNTRY || attrs[i].kind == KIND_CUT_COUNTRY ||
-                (attrs[i].kind >= 79 && attrs[i].kind <= 102));
+        // Pieces are never searched for; countries, states, lakes and rivers (by their
+        // records: the pieces' names are hidden) are.
+        const uint8_t k = attrs[i].kind;
+        if (map.areas[i].cell >= 0) return false;
+        if (k == KIND_WHOLE_COUNTRY || (k >= 2 && k <= 6) || (k >= 79 && k <= 102)) return true;
+        return k == 140 || (k == 53 && map.areas[i].parent < 0);
     };
     for (size_t i = 0; i < map.areas.size(); ++i)
         if (searched(i)) index[i] = static_cast<int>(w.areas.size()), w.areas.emplace_back();
