@@ -32,8 +32,21 @@ std::vector<IPoint> unwrap(const std::vector<GeoPoint>& line) {
     return out;
 }
 
-// Cuts a line into arcs of bounded span; consecutive arcs share their end points.
-std::vector<std::vector<IPoint>> cut_line(const std::vector<IPoint>& pts) {
+// Cuts a line into arcs of bounded span; consecutive arcs share their end points. Steps
+// longer than an arc may span get points between their ends first.
+std::vector<std::vector<IPoint>> cut_line(const std::vector<IPoint>& line) {
+    std::vector<IPoint> pts;
+    for (const IPoint& p : line) {
+        if (!pts.empty()) {
+            const IPoint q = pts.back();
+            int32_t n = std::abs(p.x - q.x) / (MAX_SPAN / 2) + 1;
+            for (int32_t k = 1; k < n; ++k)
+                pts.push_back(
+                    {q.x + static_cast<int32_t>(static_cast<int64_t>(p.x - q.x) * k / n),
+                     q.y + static_cast<int32_t>(static_cast<int64_t>(p.y - q.y) * k / n)});
+        }
+        pts.push_back(p);
+    }
     std::vector<std::vector<IPoint>> arcs;
     std::vector<IPoint> cur;
     int32_t lo = 0, hi = 0;
