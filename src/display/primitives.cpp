@@ -12,7 +12,9 @@ bool g_graphics_entered = false;
 void whole_bytes(int32_t x0, int32_t x1, int32_t y) {
     const int32_t first = (x0 + 7) >> 3;
     const int32_t last = ((x1 + 1) >> 3) - 1;
-    for (int32_t b = first; b <= last; ++b) host_vga_write(pixel_offset(b * 8, y), 0xFF);
+    if (last >= first)
+        host_vga_write_run(pixel_offset(first * 8, y), static_cast<uint32_t>(last - first + 1),
+                           0xFF);
 }
 
 } // namespace
@@ -47,7 +49,9 @@ void draw_hline(int16_t x0, int16_t x1, int16_t y, uint16_t c) {
     } else {
         masked_byte(pixel_offset(x0, y), mask_from(x0));
         host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
-        for (int32_t b = b0 + 1; b < b1; ++b) host_vga_write(pixel_offset(b * 8, y), 0xFF);
+        if (b1 - b0 > 1)
+            host_vga_write_run(pixel_offset((b0 + 1) * 8, y), static_cast<uint32_t>(b1 - b0 - 1),
+                               0xFF);
         masked_byte(pixel_offset(x1, y), mask_to(x1));
     }
     colour_end();

@@ -14,10 +14,10 @@
 // ---- Start-up ----------------------------------------------------------------------------
 
 struct HostProgram {
-    const char* name;     // "belvu", "setup", "display-demo"
-    const char* version;  // printed by --version
-    bool drive_options;   // accepts --drive X=DIR (setup)
-    int (*entry)();       // the program's own main; its result is the exit code
+    const char* name;    // "belvu", "setup", "display-demo"
+    const char* version; // printed by --version
+    bool drive_options;  // accepts --drive X=DIR (setup)
+    int (*entry)();      // the program's own main; its result is the exit code
 };
 
 // Parses the host command line, starts the chosen front end, changes to --dir, runs the
@@ -27,16 +27,16 @@ int host_run(int argc, char** argv, const HostProgram& program);
 // Options as parsed from the command line; tests fill one directly.
 struct HostConfig {
     bool headless = false;
-    std::string script_path;        // --script
-    std::string clock;              // --clock YYYY-MM-DDTHH:MM[:SS], local time; empty = host clock
-    std::string dir;                // --dir
-    int scale = 2;                  // --scale
-    bool fullscreen = false;        // --fullscreen
-    uint32_t heap_kb = 1024;        // --heap
-    bool no_mouse = false;          // --no-mouse
-    bool no_vga = false;            // --no-vga
-    std::string text_log_path;      // --text-log
-    std::vector<std::string> drives;  // --drive X=DIR (setup only)
+    std::string script_path;   // --script
+    std::string clock;         // --clock YYYY-MM-DDTHH:MM[:SS], local time; empty = host clock
+    std::string dir;           // --dir
+    int scale = 2;             // --scale
+    bool fullscreen = false;   // --fullscreen
+    uint32_t heap_kb = 1024;   // --heap
+    bool no_mouse = false;     // --no-mouse
+    bool no_vga = false;       // --no-vga
+    std::string text_log_path; // --text-log
+    std::vector<std::string> drives; // --drive X=DIR (setup only)
 };
 
 // For tests: brings up the headless front end without running a program, and back down.
@@ -64,16 +64,72 @@ constexpr uint8_t VGA_GC_ENABLE_SET_RESET = 1;
 constexpr uint8_t VGA_GC_READ_MAP_SELECT = 4;
 constexpr uint8_t VGA_GC_BIT_MASK = 8;
 
+// The adapter's registers and memory, reached by the inline byte accesses below so that the
+// display driver's per-byte work is not a call each. Only vga.cpp and these accesses touch it.
+// The four planes sit interleaved, plane p in byte p of one word per offset, and the write
+// mode 0 registers are also kept spread to one byte per plane, so a write works on all four
+// planes at once.
+namespace host_vga_detail {
+constexpr uint32_t PLANE_BYTES = 65536;
+constexpr uint16_t SHOWN_BYTES = 80 * 480; // of a plane, on the screen in mode 12h
+struct Registers {
+    uint32_t memory[PLANE_BYTES];
+    uint32_t latches;
+    uint8_t seq[8];
+    uint8_t gc[9];
+    uint32_t map_mask, set_reset, enable, bit_mask; // spread: 0xFF per plane bit set
+    bool dirty; // the picture may have changed since the front end last showed it
+};
+extern Registers g_vga;
+
+// Bit p of the low four bits to 0xFF in byte p.
+constexpr uint32_t spread_planes(uint8_t bits) {
+    return ((bits & 0x0Fu) * 0x204081u & 0x01010101u) * 0xFFu;
+}
+// Write mode 0 on all planes: Set/Reset (where enabled) or the CPU byte through the Bit Mask,
+// the unmasked bits from the latches.
+inline uint32_t write_result(const Registers& a, uint8_t value) {
+    const uint32_t source = (value * 0x01010101u & ~a.enable) | (a.set_reset & a.enable);
+    return (source & a.bit_mask) | (a.latches & ~a.bit_mask);
+}
+} // namespace host_vga_detail
+
 // Port writes to the sequencer (3C4h/3C5h) and graphics controller (3CEh/3CFh).
-void host_vga_seq_write(uint8_t index, uint8_t value);
-void host_vga_gc_write(uint8_t index, uint8_t value);
+inline void host_vga_seq_write(uint8_t index, uint8_t value) {
+    host_vga_detail::Registers& a = host_vga_detail::g_vga;
+    if (index >= sizeof a.seq) return;
+    a.seq[index] = value;
+    if (index == VGA_SEQ_MAP_MASK) a.map_mask = host_vga_detail::spread_planes(value);
+}
+inline void host_vga_gc_write(uint8_t index, uint8_t value) {
+    host_vga_detail::Registers& a = host_vga_detail::g_vga;
+    if (index >= sizeof a.gc) return;
+    a.gc[index] = value;
+    if (index == VGA_GC_SET_RESET) a.set_reset = host_vga_detail::spread_planes(value);
+    if (index == VGA_GC_ENABLE_SET_RESET) a.enable = host_vga_detail::spread_planes(value);
+    if (index == VGA_GC_BIT_MASK) a.bit_mask = value * 0x01010101u;
+}
 // A byte read of video memory at A000:offset: loads all four latches and returns the byte
 // of the Read Map Select plane (read mode 0).
-uint8_t host_vga_read(uint16_t offset);
+inline uint8_t host_vga_read(uint16_t offset) {
+    host_vga_detail::Registers& a = host_vga_detail::g_vga;
+    a.latches = a.memory[offset];
+    return static_cast<uint8_t>(a.latches >> (8 * (a.gc[VGA_GC_READ_MAP_SELECT] & 3)));
+}
 // A byte write at A000:offset in write mode 0: per plane enabled by Map Mask, the source is
 // Set/Reset (where enabled) or the CPU byte; Bit Mask chooses source bits, the rest come from
 // the latches.
-void host_vga_write(uint16_t offset, uint8_t value);
+inline void host_vga_write(uint16_t offset, uint8_t value) {
+    host_vga_detail::Registers& a = host_vga_detail::g_vga;
+    const uint32_t old = a.memory[offset];
+    const uint32_t now =
+        (old & ~a.map_mask) | (host_vga_detail::write_result(a, value) & a.map_mask);
+    a.memory[offset] = now;
+    if (now != old && offset < host_vga_detail::SHOWN_BYTES) a.dirty = true;
+}
+// The same byte written count times at offset, offset + 1, ... (wrapping inside the 64 KB
+// window), as a string store would: every byte of the run gets what host_vga_write gives.
+void host_vga_write_run(uint16_t offset, uint32_t count, uint8_t value);
 
 // What the screen shows now: 640x480 palette indexes (0..15), row by row.
 void host_vga_snapshot(uint8_t* indexes /* 640*480 */);
@@ -98,11 +154,11 @@ void host_kbd_set_typematic(uint16_t bx);
 
 // Function 0: 0xFFFF with a driver, 0 without (--no-mouse).
 uint16_t host_mouse_reset();
-void host_mouse_show();  // function 1
-void host_mouse_hide();  // function 2
+void host_mouse_show(); // function 1
+void host_mouse_hide(); // function 2
 // Function 3: the pointer position (0..639, 0..479).
 void host_mouse_position(int16_t* x, int16_t* y);
-void host_mouse_set_position(int16_t x, int16_t y);  // function 4
+void host_mouse_set_position(int16_t x, int16_t y); // function 4
 // Functions 5 (press) and 6 (release) for button 0 (left) or 1 (right): the count since the
 // last call of that function for that button (the counter is then cleared), and the pointer
 // position.
@@ -163,5 +219,4 @@ bool host_drive_free_bytes(char letter, uint64_t* bytes);
 bool host_png_write(const std::string& path, const uint8_t* indexes, int width, int height,
                     const uint8_t rgb[16][3]);
 // Reads any PNG as 8-bit RGB (width*height*3 bytes).
-bool host_png_read_rgb(const std::string& path, std::vector<uint8_t>* rgb, int* width,
-                       int* height);
+bool host_png_read_rgb(const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int PLANE_BYTES = 65536;
 constexpr int SCREEN_W = 640;
 constexpr int SCREEN_H = 480;
 constexpr int ROW_BYTES = 80;
@@ -18,31 +17,41 @@ constexpr std::array<uint8_t, 17> DEFAULT_PALETTE = {0x00, 0x01, 0x02, 0x03, 0x0
                                                      0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B,
                                                      0x3C, 0x3D, 0x3E, 0x3F, 0x00};
 
+using host_vga_detail::g_vga;
+using host_vga_detail::PLANE_BYTES;
+using host_vga_detail::Registers;
+
+// What the inline accesses of host.h never need: presence, mode and palette.
 struct Adapter {
     bool present = true;
     uint8_t mode = 0x03;
-    std::array<std::array<uint8_t, PLANE_BYTES>, 4> planes{};
-    std::array<uint8_t, 4> latches{};
-    uint8_t seq[8] = {0, 0, 0x0F};
-    uint8_t gc[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0xFF};
     std::array<uint8_t, 17> palette = DEFAULT_PALETTE;
-    bool dirty = true;
 };
+Adapter g_adapter;
 
 Adapter& adapter() {
-    static Adapter a;
-    return a;
+    return g_adapter;
 }
 
-void reset_registers(Adapter& a) {
-    std::memset(a.seq, 0, sizeof a.seq);
-    std::memset(a.gc, 0, sizeof a.gc);
-    a.seq[VGA_SEQ_MAP_MASK] = 0x0F;
-    a.gc[VGA_GC_BIT_MASK] = 0xFF;
-    a.latches = {};
+void clear_planes() {
+    std::memset(g_vga.memory, 0, sizeof g_vga.memory);
+}
+
+void reset_registers() {
+    std::memset(g_vga.seq, 0, sizeof g_vga.seq);
+    std::memset(g_vga.gc, 0, sizeof g_vga.gc);
+    g_vga.seq[VGA_SEQ_MAP_MASK] = 0x0F;
+    g_vga.gc[VGA_GC_BIT_MASK] = 0xFF;
+    g_vga.map_mask = 0xFFFFFFFF;
+    g_vga.set_reset = g_vga.enable = 0;
+    g_vga.bit_mask = 0xFFFFFFFF;
+    g_vga.latches = 0;
 }
 
 } // namespace
+
+constinit Registers host_vga_detail::g_vga = {
+    {}, 0, {0, 0, 0x0F}, {0, 0, 0, 0, 0, 0, 0, 0, 0xFF}, 0xFFFFFFFF, 0, 0, 0xFFFFFFFF, true};
 
 namespace host_detail {
 
@@ -53,20 +62,20 @@ void vga_configure(bool present) {
 void vga_reset() {
     Adapter& a = adapter();
     a.mode = 0x03;
-    for (auto& plane : a.planes) plane.fill(0);
-    reset_registers(a);
+    clear_planes();
+    reset_registers();
     a.palette = DEFAULT_PALETTE;
-    a.dirty = true;
+    g_vga.dirty = true;
 }
 
 bool vga_take_dirty() {
-    bool d = adapter().dirty;
-    adapter().dirty = false;
+    bool d = g_vga.dirty;
+    g_vga.dirty = false;
     return d;
 }
 
 bool vga_peek_dirty() {
-    return adapter().dirty;
+    return g_vga.dirty;
 }
 
 void vga_render_rgb(uint8_t* rgb) {
@@ -95,55 +104,40 @@ bool host_video_display_combination(uint8_t* active_code) {
 void host_video_set_mode(uint8_t mode) {
     Adapter& a = adapter();
     a.mode = mode;
-    reset_registers(a);
+    reset_registers();
     a.palette = DEFAULT_PALETTE;
-    if (mode == 0x12) {
-        for (auto& plane : a.planes) plane.fill(0);
-    }
-    a.dirty = true;
+    if (mode == 0x12) clear_planes();
+    g_vga.dirty = true;
 }
 
 void host_video_set_palette(const uint8_t registers[17]) {
     Adapter& a = adapter();
     for (size_t i = 0; i < 17; ++i) a.palette[i] = static_cast<uint8_t>(registers[i] & 0x3F);
-    a.dirty = true;
+    g_vga.dirty = true;
 }
 
-void host_vga_seq_write(uint8_t index, uint8_t value) {
-    if (index < sizeof adapter().seq) adapter().seq[index] = value;
-}
-
-void host_vga_gc_write(uint8_t index, uint8_t value) {
-    if (index < sizeof adapter().gc) adapter().gc[index] = value;
-}
-
-uint8_t host_vga_read(uint16_t offset) {
-    Adapter& a = adapter();
-    for (int p = 0; p < 4; ++p) a.latches[p] = a.planes[p][offset];
-    return a.latches[a.gc[VGA_GC_READ_MAP_SELECT] & 3];
-}
-
-void host_vga_write(uint16_t offset, uint8_t value) {
-    Adapter& a = adapter();
-    const uint8_t map_mask = a.seq[VGA_SEQ_MAP_MASK];
-    const uint8_t set_reset = a.gc[VGA_GC_SET_RESET];
-    const uint8_t enable = a.gc[VGA_GC_ENABLE_SET_RESET];
-    const uint8_t bit_mask = a.gc[VGA_GC_BIT_MASK];
-    for (int p = 0; p < 4; ++p) {
-        if (!(map_mask & (1u << p))) continue;
-        uint8_t source = value;
-        if (enable & (1u << p)) source = (set_reset & (1u << p)) ? 0xFF : 0x00;
-        const uint8_t result =
-            static_cast<uint8_t>((source & bit_mask) | (a.latches[p] & ~bit_mask));
-        if (a.planes[p][offset] != result) {
-            a.planes[p][offset] = result;
-            if (offset < ROW_BYTES * SCREEN_H) a.dirty = true;
+void host_vga_write_run(uint16_t offset, uint32_t count, uint8_t value) {
+    if (count > PLANE_BYTES) count = PLANE_BYTES; // a longer run only writes the same again
+    // The registers and latches stay as they are along the run, so every byte takes one value.
+    const uint32_t result = host_vga_detail::write_result(g_vga, value) & g_vga.map_mask;
+    const uint32_t keep = ~g_vga.map_mask;
+    auto store = [result, keep](uint32_t from, uint32_t n) {
+        uint32_t* cells = g_vga.memory + from;
+        for (uint32_t i = 0; i < n && !g_vga.dirty; ++i) {
+            // Only a changed byte on the screen makes the picture dirty.
+            if (from + i < host_vga_detail::SHOWN_BYTES && ((cells[i] & keep) | result) != cells[i])
+                g_vga.dirty = true;
         }
-    }
+        for (uint32_t i = 0; i < n; ++i) cells[i] = (cells[i] & keep) | result;
+    };
+    const uint32_t first = count < PLANE_BYTES - offset ? count : PLANE_BYTES - offset;
+    store(offset, first);
+    store(0, count - first);
 }
 
 void host_vga_snapshot(uint8_t* indexes) {
     const Adapter& a = adapter();
+    const Registers& v = g_vga;
     if (a.mode != 0x12) {
         // Text mode shows none of the graphics planes; the picture is blank.
         std::memset(indexes, 0, SCREEN_W * SCREEN_H);
@@ -152,8 +146,10 @@ void host_vga_snapshot(uint8_t* indexes) {
     for (int y = 0; y < SCREEN_H; ++y) {
         for (int xb = 0; xb < ROW_BYTES; ++xb) {
             const int offset = y * ROW_BYTES + xb;
-            const uint8_t b0 = a.planes[0][offset], b1 = a.planes[1][offset];
-            const uint8_t b2 = a.planes[2][offset], b3 = a.planes[3][offset];
+            const uint32_t word = v.memory[offset];
+            const uint8_t b0 = static_cast<uint8_t>(word), b1 = static_cast<uint8_t>(word >> 8);
+            const uint8_t b2 = static_cast<uint8_t>(word >> 16),
+                          b3 = static_cast<uint8_t>(word >> 24);
             uint8_t* out = indexes + y * SCREEN_W + xb * 8;
             for (int bit = 0; bit < 8; ++bit) {
                 const int s = 7 - bit;

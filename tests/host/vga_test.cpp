@@ -147,6 +147,55 @@ TEST_F(VgaTest, PaletteAndRgbMapping) {
     }
 }
 
+// A run write must leave every plane as the same bytes written one by one would, whatever
+// the registers and latches hold, including a run that wraps past the end of the window.
+TEST_F(VgaTest, WriteRunMatchesSingleByteWrites) {
+    struct Case {
+        uint8_t map_mask, set_reset, enable, bit_mask, value;
+        uint16_t latch_from, offset;
+        uint32_t count;
+    } cases[] = {
+        {0x0F, 0x09, 0x0F, 0xFF, 0xFF, 0, 100, 37},    {0x0F, 0x06, 0x0F, 0x3C, 0xFF, 5, 80, 80},
+        {0x05, 0x00, 0x00, 0xFF, 0xA5, 0, 200, 9},     {0x0F, 0x0A, 0x03, 0xF0, 0x5A, 7, 300, 12},
+        {0x0A, 0x0F, 0x0C, 0x81, 0x33, 3, 0xFFF0, 40}, {0x0F, 0x01, 0x0F, 0x00, 0xFF, 2, 1000, 5},
+        {0x03, 0x0E, 0x0F, 0xFF, 0x00, 0, 38390, 20},  {0x0F, 0x0C, 0x0F, 0xFF, 0xFF, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> expected[4], actual[4];
+        for (int pass = 0; pass < 2; ++pass) {
+            host_video_set_mode(0x12);
+            for (uint16_t i = 0; i < 16; ++i)
+                draw_masked(static_cast<uint16_t>(c.latch_from + i), static_cast<uint8_t>(i),
+                            static_cast<uint8_t>(0x5A ^ (i * 29)));
+            for (uint16_t i = 0; i < 64; ++i)
+                draw_masked(static_cast<uint16_t>(c.offset + i - 8), static_cast<uint8_t>(i % 16),
+                            static_cast<uint8_t>(i * 53));
+            host_vga_read(c.latch_from);
+            host_vga_seq_write(VGA_SEQ_MAP_MASK, c.map_mask);
+            host_vga_gc_write(VGA_GC_SET_RESET, c.set_reset);
+            host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, c.enable);
+            host_vga_gc_write(VGA_GC_BIT_MASK, c.bit_mask);
+            if (pass == 0) {
+                for (uint32_t i = 0; i < c.count; ++i)
+                    host_vga_write(static_cast<uint16_t>(c.offset + i), c.value);
+            } else {
+                host_vga_write_run(c.offset, c.count, c.value);
+            }
+            host_vga_seq_write(VGA_SEQ_MAP_MASK, 0x0F);
+            host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0);
+            host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
+            std::vector<uint8_t>* out = pass == 0 ? expected : actual;
+            for (uint32_t i = 0; i < c.count + 16; ++i) {
+                const std::vector<uint8_t> v = planes_at(static_cast<uint16_t>(c.offset + i - 8));
+                for (int p = 0; p < 4; ++p) out[p].push_back(v[p]);
+            }
+        }
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(actual[p], expected[p])
+                << "offset " << c.offset << " count " << c.count << " plane " << p;
+    }
+}
+
 TEST(VgaDisplayCode, VgaPresentOrAbsent) {
     uint8_t code = 0;
     HostConfig cfg;
