@@ -137,11 +137,19 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     return true;
 }
 
-void edges_insert_row(int16_t y) {
+// The band whose candidates g_band_candidates holds, -1 for none yet this frame.
+int16_t g_candidate_band = -1;
+uint16_t g_candidate_count = 0;
+// Points of the band's marked groups whose segment's upper end lies on one of the band's
+// rows, in point order: the band bitmap is walked once for the band's four rows.
+uint16_t g_band_candidates[12288];
+static_assert(sizeof g_band_candidates / sizeof g_band_candidates[0] >= 12288);
+
+void band_candidates_collect(int16_t band) {
     Engine& e = g_engine;
-    const int16_t band = engine_band(y);
-    if (band < 0 || band >= POINT_BANDS) return;
-    g_insert_hint = HEAD;
+    g_candidate_band = band;
+    g_candidate_count = 0;
+    const int32_t first_row = int32_t{ENGINE_TOP} - 1 + 4 * band;
     const uint8_t* row = engine_point_band_row(band);
     // Bytes past the last stored point are never marked.
     const uint32_t used = (uint32_t{e.point_count} + 63) / 64;
@@ -153,20 +161,37 @@ void edges_insert_row(int16_t y) {
             if ((bits & (1u << b)) == 0) continue;
             const uint32_t base = k * 64 + uint32_t(b) * 8;
             for (uint32_t i = base; i < base + 8 && i < e.point_count; ++i) {
-                const EdgeStyle style = e.styles[i];
-                if (style.kind == 0 || i == 0) continue;
-                const EdgePoint p = e.points[i], q = e.points[i - 1];
-                bool ok;
-                if (q.y == y && p.y >= y) {
-                    ok = edge_insert(style, q.x, q.y, p.x, p.y, p.flags);
-                } else if (p.y == y && q.y > y) {
-                    ok = edge_insert(style, p.x, p.y, q.x, q.y, q.flags);
-                } else {
-                    continue;
-                }
-                if (!ok) break; // table full: the rest of this group is skipped
+                if (e.styles[i].kind == 0 || i == 0) continue;
+                const int32_t py = e.points[i].y, qy = e.points[i - 1].y;
+                const int32_t upper = py < qy ? py : qy;
+                if (upper >= first_row && upper < first_row + 4)
+                    g_band_candidates[g_candidate_count++] = static_cast<uint16_t>(i);
             }
         }
+    }
+}
+
+void edges_insert_row(int16_t y) {
+    Engine& e = g_engine;
+    const int16_t band = engine_band(y);
+    if (band < 0 || band >= POINT_BANDS) return;
+    g_insert_hint = HEAD;
+    if (band != g_candidate_band) band_candidates_collect(band);
+    // An edge starts on row y exactly where the upper end of its segment lies on y.
+    for (uint16_t c = 0; c < g_candidate_count; ++c) {
+        const uint16_t i = g_band_candidates[c];
+        const EdgeStyle style = e.styles[i];
+        const EdgePoint p = e.points[i], q = e.points[i - 1];
+        bool ok;
+        if (q.y == y && p.y >= y) {
+            ok = edge_insert(style, q.x, q.y, p.x, p.y, p.flags);
+        } else if (p.y == y && q.y > y) {
+            ok = edge_insert(style, p.x, p.y, q.x, q.y, q.flags);
+        } else {
+            continue;
+        }
+        // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
+        if (!ok) return;
     }
 }
 
@@ -384,6 +409,7 @@ void engine_render() {
         ++e.symbol_count;
     }
     edges_init();
+    g_candidate_band = -1;
     // Edges clipped to row top - 1 begin there; one undrawn step brings them to row top.
     edges_insert_row(ENGINE_TOP - 1);
     row_state_reset();
