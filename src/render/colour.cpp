@@ -127,9 +127,9 @@ void end_lists_resolve(int16_t x) {
         const EndListHeader& h = r.end_headers[c];
         if (h.count != 0 && h.last_x < x) end_list_resolve_class(c);
     }
-    int16_t top = 0;
-    for (int16_t c = 1; c < FILL_CLASSES; ++c)
-        if (r.end_headers[c].count != 0) top = c;
+    // No class above highest_pending holds entries, so the new highest is found below it.
+    int16_t top = r.highest_pending;
+    while (top > 0 && r.end_headers[top].count == 0) --top;
     r.highest_pending = top;
 }
 
