@@ -1,6 +1,7 @@
 // mapc: builds world.glo, geofiles.reg and the region files from the pinned sources, or
 // checks files already built (--check). tools/mapc/README.md explains the choices.
 #include "mapc/attributes.h"
+#include "mapc/census.h"
 #include "mapc/check.h"
 #include "mapc/layers.h"
 #include "mapc/planar.h"
@@ -84,6 +85,22 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
     return true;
 }
 
+// Prints the census of the files in dir; false when cities or national capitals are missing.
+bool census_report(const std::string& dir, const std::vector<CapitalWanted>& capitals) {
+    std::vector<std::string> errors;
+    const PlaceCensus census = census_of_dir(dir, &errors);
+    for (const auto& e : errors) std::printf("  error: %s\n", e.c_str());
+    for (const auto& l : census_lines(census)) std::printf("  %s\n", l.c_str());
+    const std::vector<std::string> missing = census_missing_capitals(census, capitals);
+    std::printf("  national capitals: %zu of %zu in the region files and world.glo\n",
+                capitals.size() - missing.size(), capitals.size());
+    for (const auto& m : missing) std::printf("  missing capital: %s\n", m.c_str());
+    if (census.cities.size() < CENSUS_CITIES_MIN)
+        std::printf("  error: %zu distinct cities, fewer than %zu\n", census.cities.size(),
+                    CENSUS_CITIES_MIN);
+    return errors.empty() && missing.empty() && census.cities.size() >= CENSUS_CITIES_MIN;
+}
+
 int run_build(const std::string& sources, const std::string& places, const std::string& out,
               const std::string& res) {
     auto t0 = std::chrono::steady_clock::now();
@@ -140,7 +157,11 @@ int run_build(const std::string& sources, const std::string& places, const std::
                     r.spec.name.c_str(), r.spec.bounds.alt_low, r.spec.bounds.alt_high,
                     r.stats.areas, r.stats.arcs, r.stats.deltas, r.stats.points,
                     r.stats.points_full ? " (full)" : "");
-    return 0;
+    if (places.empty()) return 0;
+    std::vector<CapitalWanted> capitals;
+    for (const MapPoint& p : in.points)
+        if (p.national_capital) capitals.push_back({{p.name, p.lat, p.lon}, p.name});
+    return census_report(out, capitals) ? 0 : 1;
 }
 
 int run_check(const std::string& sources, const std::string& dir, const std::string& res,
@@ -163,7 +184,10 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     std::printf("  %d further queries answered by a lake or river (not counted)\n",
                 rep.water_answers);
     for (const auto& m : rep.misses) std::printf("  miss: %s\n", m.c_str());
-    bool pass = rep.errors.empty() && rep.tested > 0 && acc >= 99.0;
+    const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
+    if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
+    const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(cities.items));
+    bool pass = rep.errors.empty() && rep.tested > 0 && acc >= 99.0 && places_ok;
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }
