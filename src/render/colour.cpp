@@ -96,6 +96,7 @@ void row_state_reset() {
     for (int i = 0; i < FILL_CLASSES * COLOUR_SET_WORDS; ++i) e.colour_sets[i] = 0;
     for (int16_t c = 0; c < FILL_CLASSES; ++c) end_list_reset(c);
     r.highest_pending = 0;
+    r.pending_floor = 32767;
     r.crossing_count = 0;
     r.crossings[0] = r.crossings[1] = -32768;
     r.crossings[2] = r.crossings[3] = 0;
@@ -107,22 +108,9 @@ void row_state_reset() {
     r.solid_count = r.pattern_count = r.line_count = 0;
 }
 
-void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t left, uint16_t right) {
-    RowState& r = g_engine.row;
-    EndListHeader& h = r.end_headers[cls];
-    if (h.count == 0) {
-        h.first_x = x_first;
-        h.last_x = x_last;
-    } else if (x_last > h.last_x) {
-        h.last_x = x_last;
-    }
-    if (h.count >= END_LIST_ENTRIES) return;
-    end_list(cls)[h.count++] = EndEntry{left, right};
-    if (r.highest_pending < cls) r.highest_pending = cls;
-}
-
 void end_lists_resolve(int16_t x) {
     RowState& r = g_engine.row;
+    if (x <= r.pending_floor) return; // no list ends before x
     for (int16_t c = 1; c <= r.highest_pending; ++c) {
         const EndListHeader& h = r.end_headers[c];
         if (h.count != 0 && h.last_x < x) end_list_resolve_class(c);
@@ -131,27 +119,12 @@ void end_lists_resolve(int16_t x) {
     int16_t top = r.highest_pending;
     while (top > 0 && r.end_headers[top].count == 0) --top;
     r.highest_pending = top;
-}
-
-void colour_toggle(int16_t cls, uint16_t word) {
-    RowState& r = g_engine.row;
-    uint16_t* set = colour_set(cls);
-    if (set[0] == 0) {
-        set[0] = word;
-    } else {
-        int i = 0;
-        while (i < COLOUR_SET_WORDS - 1 && set[i] != 0 && set[i] != word) ++i;
-        if (i < COLOUR_SET_WORDS - 1 && set[i] == word) {
-            for (; i < COLOUR_SET_WORDS - 2; ++i) set[i] = set[i + 1];
-            set[COLOUR_SET_WORDS - 2] = 0;
-        } else if (i < COLOUR_SET_WORDS - 1) {
-            set[i] = word; // first free place
-        } else {
-            set[COLOUR_SET_WORDS - 2] = word; // all seven full: overwrite the last
-        }
+    int16_t floor = 32767;
+    for (int16_t c = 1; c <= top; ++c) {
+        const EndListHeader& h = r.end_headers[c];
+        if (h.count != 0 && h.last_x < floor) floor = h.last_x;
     }
-    r.last_toggled = cls;
-    if (r.highest_touched < cls) r.highest_touched = cls;
+    r.pending_floor = floor;
 }
 
 void colour_resolve(int16_t x) {
@@ -208,24 +181,12 @@ void day_intervals_close() {
     }
 }
 
-bool row_is_day(int16_t x) {
-    const RowState& r = g_engine.row;
-    if (r.crossing_count >= 2 && r.crossings[0] <= x && x < r.crossings[1]) return true;
-    return r.crossing_count >= 4 && r.crossings[2] <= x && x < r.crossings[3];
-}
-
 uint16_t night_fill_colour(uint16_t word) {
     return (word >> 8) == 0x07 ? COLOUR_LIGHTS : 0;
 }
 
 uint8_t night_line_colour(uint8_t colour) {
     return colour < sizeof NIGHT_LINE_MAP ? NIGHT_LINE_MAP[colour] : colour;
-}
-
-void line_span_add(int16_t x, int16_t width, uint8_t colour) {
-    RowState& r = g_engine.row;
-    if (r.line_count >= LINE_SPAN_LIMIT) return;
-    g_engine.lines[r.line_count++] = LineSpan{x, width, colour};
 }
 
 void line_spans_apply_night() {

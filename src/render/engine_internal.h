@@ -86,6 +86,7 @@ struct EndListHeader {
 struct RowState {
     EndListHeader end_headers[FILL_CLASSES];
     int16_t highest_pending;
+    int16_t pending_floor; // no class with end-list entries has its last x below this
     int16_t crossings[4];
     int16_t crossing_count;
     int16_t last_toggled;
@@ -130,15 +131,57 @@ inline uint8_t* engine_symbol_band_row(int16_t band) {
 }
 
 // ---- Colour resolution along a row ----------------------------------------------------------
+// The small steps the scanline walk takes per edge are inline here, so the walk pays no call.
 void row_state_reset();
-void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t left, uint16_t right);
+inline void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t left,
+                         uint16_t right) {
+    RowState& r = g_engine.row;
+    EndListHeader& h = r.end_headers[cls];
+    if (h.count == 0) {
+        h.first_x = x_first;
+        h.last_x = x_last;
+        if (x_last < r.pending_floor) r.pending_floor = x_last;
+    } else if (x_last > h.last_x) {
+        h.last_x = x_last;
+    }
+    if (h.count >= END_LIST_ENTRIES) return;
+    g_engine.end_entries[cls * END_LIST_ENTRIES + h.count++] = EndEntry{left, right};
+    if (r.highest_pending < cls) r.highest_pending = cls;
+}
 void end_lists_resolve(int16_t x);
-void colour_toggle(int16_t cls, uint16_t word);
+inline void colour_toggle(int16_t cls, uint16_t word) {
+    RowState& r = g_engine.row;
+    uint16_t* set = g_engine.colour_sets + cls * COLOUR_SET_WORDS;
+    if (set[0] == 0) {
+        set[0] = word;
+    } else {
+        int i = 0;
+        while (i < COLOUR_SET_WORDS - 1 && set[i] != 0 && set[i] != word) ++i;
+        if (i < COLOUR_SET_WORDS - 1 && set[i] == word) {
+            for (; i < COLOUR_SET_WORDS - 2; ++i) set[i] = set[i + 1];
+            set[COLOUR_SET_WORDS - 2] = 0;
+        } else if (i < COLOUR_SET_WORDS - 1) {
+            set[i] = word; // first free place
+        } else {
+            set[COLOUR_SET_WORDS - 2] = word; // all seven full: overwrite the last
+        }
+    }
+    r.last_toggled = cls;
+    if (r.highest_touched < cls) r.highest_touched = cls;
+}
 void colour_resolve(int16_t x);
 void day_intervals_close();
 // True when x lies in a day interval of the current row.
-bool row_is_day(int16_t x);
+inline bool row_is_day(int16_t x) {
+    const RowState& r = g_engine.row;
+    if (r.crossing_count >= 2 && r.crossings[0] <= x && x < r.crossings[1]) return true;
+    return r.crossing_count >= 4 && r.crossings[2] <= x && x < r.crossings[3];
+}
 // Night colours for the stroked runs, after the scanline step and before drawing.
 void line_spans_apply_night();
 // Line span list append (x, width already clipped); dropped when full.
-void line_span_add(int16_t x, int16_t width, uint8_t colour);
+inline void line_span_add(int16_t x, int16_t width, uint8_t colour) {
+    RowState& r = g_engine.row;
+    if (r.line_count >= LINE_SPAN_LIMIT) return;
+    g_engine.lines[r.line_count++] = LineSpan{x, width, colour};
+}

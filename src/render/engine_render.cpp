@@ -259,7 +259,7 @@ void scanline_step(int16_t y) {
         }
         if (p <= ENGINE_RIGHT) {
             const int16_t px = static_cast<int16_t>(p);
-            if (r.highest_pending > 0) end_lists_resolve(px);
+            if (r.highest_pending > 0 && px > r.pending_floor) end_lists_resolve(px);
             // Last row: the last-row rule; otherwise the first-row rule, which is then spent.
             const uint8_t rule =
                 static_cast<uint8_t>(a.end_y == y ? (a.end_rules >> 2) & 3 : a.end_rules & 3);
