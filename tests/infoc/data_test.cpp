@@ -67,11 +67,22 @@ class InfoFile : public ::testing::Test {
             if (piece &&
                 find(name, feature_name(features, static_cast<uint16_t>(feature_parent(f)))) < 0)
                 missing.push_back(where + ": piece " + name);
+            // A national capital is keyed with its parent's name (its state or country).
+            const bool capital = i >= features.count1 && (kind == 15 || kind == 19);
+            const int16_t parent = feature_parent(f);
+            const std::string parent_name =
+                parent >= 0 && parent < features.total
+                    ? feature_name(features, static_cast<uint16_t>(parent))
+                    : "";
+            if (capital) ++capitals_;
+            if (capital && find(name, parent_name) < 0)
+                missing.push_back(where + ": capital " + name + " | " + parent_name);
         }
         return missing;
     }
 
     std::set<std::string> countries_; // names of the political units met
+    int capitals_ = 0;                // national capitals met, in every file
     IndexedTextFile file_{};
     std::filesystem::path old_;
 };
@@ -153,6 +164,13 @@ TEST_F(InfoFile, TopicsSayWhatTheSourcesSay) {
     EXPECT_TRUE(has(nc, "Cyprus U.N. Buffer Zone")) << missing_list(nc);
     EXPECT_TRUE(has(nc, "measured on the map"));
     EXPECT_TRUE(has(nc, "Turkish Cypriot"));
+    // A city under its country, and one under its state.
+    const std::vector<std::string> paris = lines(find("Paris", "France"));
+    EXPECT_TRUE(has(paris, "capital of France")) << missing_list(paris);
+    EXPECT_TRUE(has(paris, "Population: about 2,1")) << missing_list(paris);
+    const std::vector<std::string> houston = lines(find("Houston", "Texas"));
+    EXPECT_TRUE(has(houston, "City in Texas, United States.")) << missing_list(houston);
+    EXPECT_LT(find("Houston", "France"), 0);
     // Case does not matter to the key, as the program finds it.
     EXPECT_EQ(find("FRANCE"), find("France"));
 }
@@ -179,5 +197,6 @@ TEST_F(InfoFile, MapCountriesFindTheirTopics) {
     }
     registry_free();
     EXPECT_GT(countries_.size(), 150u) << "the map files name few countries";
+    EXPECT_GT(capitals_, 150) << "the map files hold few national capitals";
     EXPECT_TRUE(missing.empty()) << "no topic for:" << missing_list(missing);
 }
