@@ -91,7 +91,7 @@ TEST(Regions, DetailLevelsFollowTheRendererAndHorizonGrowsWithAltitude) {
     for (const Case& c : cases) EXPECT_EQ(level_for_depth(c.depth), c.level) << c.depth;
     EXPECT_NEAR(horizon_deg(250), 15.8, 0.2);
     EXPECT_GT(horizon_deg(10000), horizon_deg(1000));
-    RegionSpec box;
+    RegionPlan box;
     box.west = 0;
     box.east = 45;
     box.south = 0;

@@ -58,12 +58,12 @@ struct Built {
 
 void build(const PlanarMap& m, const std::vector<AreaAttributes>& attrs,
            const std::vector<MapPoint>& points, int alt_low, Built* b) {
-    RegionSpec spec;
-    spec.name = "t";
-    spec.globe = true;
-    spec.bounds.alt_low = static_cast<int16_t>(alt_low);
-    spec.bounds.alt_high = 32767;
-    ASSERT_EQ(region_build(m, attrs, spec, &b->contents, &b->stats, points), "");
+    RegionPlan plan;
+    plan.name = "t";
+    plan.globe = true;
+    plan.bounds.alt_low = static_cast<int16_t>(alt_low);
+    plan.bounds.alt_high = 32767;
+    ASSERT_EQ(region_build(m, attrs, plan, &b->contents, &b->stats, points), "");
     std::vector<uint8_t> bytes;
     ASSERT_EQ(mapwrite_region(b->contents, &bytes), "");
     MapMemorySource src(bytes.data(), bytes.size());

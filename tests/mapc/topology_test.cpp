@@ -173,14 +173,14 @@ TEST(Region, RoundTripThroughTheWriterAndThePointQuery) {
         attrs[i].political = static_cast<uint8_t>(i + 1);
         attrs[i].colour = attrs[i].season_colour = 0xFF06;
     }
-    RegionSpec spec;
-    spec.name = "t";
-    spec.globe = true;
-    spec.bounds.alt_low = 250;
-    spec.bounds.alt_high = 32767;
+    RegionPlan plan;
+    plan.name = "t";
+    plan.globe = true;
+    plan.bounds.alt_low = 250;
+    plan.bounds.alt_high = 32767;
     RegionContents rc;
     RegionStats st;
-    ASSERT_EQ(region_build(m, attrs, spec, &rc, &st), "");
+    ASSERT_EQ(region_build(m, attrs, plan, &rc, &st), "");
     EXPECT_EQ(st.areas, 2);
     std::vector<uint8_t> bytes;
     ASSERT_EQ(mapwrite_region(rc, &bytes), "");
@@ -218,13 +218,13 @@ TEST(Region, LongStepsAreCutToFitASignedByte) {
     attrs[0].name = "L";
     attrs[0].size = 255;
     attrs[0].kind = 107;
-    RegionSpec spec;
-    spec.globe = true;
-    spec.bounds.alt_low = 250;
-    spec.bounds.alt_high = 300;
+    RegionPlan plan;
+    plan.globe = true;
+    plan.bounds.alt_low = 250;
+    plan.bounds.alt_high = 300;
     RegionContents rc;
     RegionStats st;
-    ASSERT_EQ(region_build(m, attrs, spec, &rc, &st), "");
+    ASSERT_EQ(region_build(m, attrs, plan, &rc, &st), "");
     const auto& d = rc.groups[0].at(0).deltas;
     int32_t x = 0, y = 0;
     for (const ArcDelta& s : d) {

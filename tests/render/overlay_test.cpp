@@ -200,7 +200,7 @@ TEST_F(OverlayTest, SymbolsNeedFourPixelsInsideTheBand) {
 
 // ---- Political colours ------------------------------------------------------------------
 
-struct AreaSpec {
+struct AreaRow {
     uint8_t kind;
     int16_t parent;
     uint8_t political;
@@ -211,22 +211,22 @@ struct AreaSpec {
 struct AreaTable {
     std::vector<uint8_t> bytes;
     TableHeader t;
-    explicit AreaTable(const std::vector<AreaSpec>& specs) {
-        bytes.resize(specs.size() * FEATURE_AREA_MIN_SIZE);
-        for (size_t i = 0; i < specs.size(); ++i) {
+    explicit AreaTable(const std::vector<AreaRow>& rows) {
+        bytes.resize(rows.size() * FEATURE_AREA_MIN_SIZE);
+        for (size_t i = 0; i < rows.size(); ++i) {
             Feature f;
-            f.kind = specs[i].kind;
-            f.parent = specs[i].parent;
-            f.political = specs[i].political;
-            f.colour = specs[i].colour;
-            f.season_colour = specs[i].season_colour;
+            f.kind = rows[i].kind;
+            f.parent = rows[i].parent;
+            f.political = rows[i].political;
+            f.colour = rows[i].colour;
+            f.season_colour = rows[i].season_colour;
             f.season_start = 10; // season values 10..19 take the season colour
             f.season_end = 20;
             feature_encode(f, true, bytes.data() + i * FEATURE_AREA_MIN_SIZE,
                            FEATURE_AREA_MIN_SIZE);
         }
         t.block1 = bytes.data();
-        t.count1 = t.total = static_cast<int16_t>(specs.size());
+        t.count1 = t.total = static_cast<int16_t>(rows.size());
         t.size1 = FEATURE_AREA_MIN_SIZE;
     }
 };

@@ -127,12 +127,12 @@ int run_build(const std::string& sources, const std::string& places, const std::
     for (const BuiltRegion& r : regions) {
         std::vector<uint8_t> bytes;
         std::string why = mapwrite_region(r.contents, &bytes);
-        if (why.empty()) why = mapwrite_save(out + "/" + r.spec.name + ".geo", bytes);
+        if (why.empty()) why = mapwrite_save(out + "/" + r.plan.name + ".geo", bytes);
         if (!why.empty()) {
-            std::fprintf(stderr, "mapc: %s.geo: %s\n", r.spec.name.c_str(), why.c_str());
+            std::fprintf(stderr, "mapc: %s.geo: %s\n", r.plan.name.c_str(), why.c_str());
             return 1;
         }
-        entries.push_back({r.spec.bounds, r.spec.name});
+        entries.push_back({r.plan.bounds, r.plan.name});
     }
     std::vector<uint8_t> bytes;
     std::string why = mapwrite_registry(entries, &bytes);
@@ -167,7 +167,7 @@ int run_build(const std::string& sources, const std::string& places, const std::
                 world_points, in.points.size(), world_names);
     for (const BuiltRegion& r : regions)
         std::printf("  %-6s alt %5d..%5d  %4d areas %5d arcs %6d deltas %5d points%s\n",
-                    r.spec.name.c_str(), r.spec.bounds.alt_low, r.spec.bounds.alt_high,
+                    r.plan.name.c_str(), r.plan.bounds.alt_low, r.plan.bounds.alt_high,
                     r.stats.areas, r.stats.arcs, r.stats.deltas, r.stats.points,
                     r.stats.points_full ? " (full)" : "");
     if (places.empty()) return 0;

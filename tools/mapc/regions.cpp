@@ -99,33 +99,33 @@ double horizon_deg(double altitude_km) {
     return std::acos(EARTH_KM / (EARTH_KM + std::max(0.0, altitude_km))) / DEG;
 }
 
-double box_distance_deg(const RegionSpec& spec, double lon, double lat) {
-    if (spec.globe) return 0;
-    double clat = std::clamp(lat, spec.south, spec.north);
+double box_distance_deg(const RegionPlan& plan, double lon, double lat) {
+    if (plan.globe) return 0;
+    double clat = std::clamp(lat, plan.south, plan.north);
     // Nearest longitude of the box, going either way round.
     double l = lon;
-    while (l < spec.west) l += 360;
-    while (l >= spec.west + 360) l -= 360;
+    while (l < plan.west) l += 360;
+    while (l >= plan.west + 360) l -= 360;
     double clon =
-        l <= spec.east ? l : (l - spec.east < spec.west + 360 - l ? spec.east : spec.west);
-    if (l <= spec.east && lat >= spec.south && lat <= spec.north) return 0;
+        l <= plan.east ? l : (l - plan.east < plan.west + 360 - l ? plan.east : plan.west);
+    if (l <= plan.east && lat >= plan.south && lat <= plan.north) return 0;
     return geo_distance_deg(l, lat, clon, clat);
 }
 
 std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
-                         const RegionSpec& spec, RegionContents* out, RegionStats* stats,
+                         const RegionPlan& plan, RegionContents* out, RegionStats* stats,
                          const std::vector<MapPoint>& points) {
     *out = RegionContents{};
     *stats = RegionStats{};
-    const double alt_low = std::max<double>(spec.bounds.alt_low, 250);
-    const double reach = horizon_deg(spec.bounds.alt_high) + BAND_MARGIN_DEG;
+    const double alt_low = std::max<double>(plan.bounds.alt_low, 250);
+    const double reach = horizon_deg(plan.bounds.alt_high) + BAND_MARGIN_DEG;
     const size_t na = map.areas.size();
     std::vector<int> index(na, -1);
     std::vector<bool> take(na, false);
     for (size_t i = 0; i < na; ++i) {
         const MapArea& m = map.areas[i];
         if (!m.drawn) continue;
-        double g = box_distance_deg(spec, deg_of(m.centre_x), deg_of(m.centre_y));
+        double g = box_distance_deg(plan, deg_of(m.centre_x), deg_of(m.centre_y));
         if (g > reach) continue;
         double depth = DEPTH_SHARE * eye_distance_km(alt_low, g);
         double size2 = static_cast<double>(attrs[i].size) * attrs[i].size;
@@ -138,7 +138,7 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     std::vector<const MapPoint*> shown;
     size_t name_bytes = 0;
     for (const MapPoint& p : points) {
-        double g = box_distance_deg(spec, p.lon * 360.0 / 65536.0, p.lat * 360.0 / 65536.0);
+        double g = box_distance_deg(plan, p.lon * 360.0 / 65536.0, p.lat * 360.0 / 65536.0);
         if (p.is_water()) {
             if (g > reach + p.value * 360.0 / 65536.0) continue;
         } else {
@@ -202,12 +202,12 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
         int l = arc.left >= 0 ? index[static_cast<size_t>(arc.left)] : -1;
         int r = arc.right >= 0 ? index[static_cast<size_t>(arc.right)] : -1;
         int cap = 9;
-        if (spec.globe) {
+        if (plan.globe) {
             cap = level_for_depth(DEPTH_SHARE * alt_low);
         } else {
             double g = 180;
             for (const IPoint& p : arc.pts)
-                g = std::min(g, box_distance_deg(spec, deg_of(p.x), deg_of(p.y)));
+                g = std::min(g, box_distance_deg(plan, deg_of(p.x), deg_of(p.y)));
             cap = level_for_depth(DEPTH_SHARE * eye_distance_km(alt_low, g));
         }
         if (arc.min_level > cap) continue;
@@ -233,7 +233,7 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
         ++stats->arcs;
     }
     out->names = names.bytes();
-    out->bounds = spec.bounds;
+    out->bounds = plan.bounds;
     stats->areas = static_cast<int>(out->areas.size());
     int arc_bytes = stats->arcs * ARC_MIN_SIZE;
     stats->largest_part =
@@ -309,20 +309,20 @@ void place_tile(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
                 double wlon, double hlat, int depth, std::vector<BuiltRegion>* out,
                 std::vector<std::string>* errors) {
     BuiltRegion r;
-    r.spec.west = west;
-    r.spec.east = west + wlon;
-    r.spec.south = south;
-    r.spec.north = south + hlat;
-    r.spec.bounds.alt_low = t.alt_low;
-    r.spec.bounds.alt_high = t.alt_high;
-    r.spec.bounds.south = bam(south);
-    r.spec.bounds.north = bam(south + hlat);
-    r.spec.bounds.west = bam(west);
-    r.spec.bounds.east = west + wlon >= 180 ? int16_t{32767} : bam(west + wlon);
+    r.plan.west = west;
+    r.plan.east = west + wlon;
+    r.plan.south = south;
+    r.plan.north = south + hlat;
+    r.plan.bounds.alt_low = t.alt_low;
+    r.plan.bounds.alt_high = t.alt_high;
+    r.plan.bounds.south = bam(south);
+    r.plan.bounds.north = bam(south + hlat);
+    r.plan.bounds.west = bam(west);
+    r.plan.bounds.east = west + wlon >= 180 ? int16_t{32767} : bam(west + wlon);
     char name[16];
     std::snprintf(name, sizeof name, "%s%03zu", t.prefix, out->size());
-    r.spec.name = name;
-    std::string why = region_build(map, attrs, r.spec, &r.contents, &r.stats, points);
+    r.plan.name = name;
+    std::string why = region_build(map, attrs, r.plan, &r.contents, &r.stats, points);
     if (why.empty()) {
         out->push_back(std::move(r));
         return;
@@ -345,11 +345,11 @@ std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
                                       std::vector<std::string>* errors) {
     std::vector<BuiltRegion> out;
     BuiltRegion g;
-    g.spec.name = "world";
-    g.spec.globe = true;
-    g.spec.bounds.alt_low = 5100;
-    g.spec.bounds.alt_high = 32767;
-    std::string why = region_build(map, attrs, g.spec, &g.contents, &g.stats, points);
+    g.plan.name = "world";
+    g.plan.globe = true;
+    g.plan.bounds.alt_low = 5100;
+    g.plan.bounds.alt_high = 32767;
+    std::string why = region_build(map, attrs, g.plan, &g.contents, &g.stats, points);
     if (!why.empty())
         errors->push_back("globe file does not fit: " + why);
     else
@@ -362,7 +362,7 @@ std::vector<BuiltRegion> regions_plan(const PlanarMap& map,
         for (auto& r : tiles) {
             char name[16];
             std::snprintf(name, sizeof name, "%s%03zu", t.prefix, &r - tiles.data());
-            r.spec.name = name;
+            r.plan.name = name;
             out.push_back(std::move(r));
         }
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct RegionSpec {
+struct RegionPlan {
     std::string name; // base name, at most 11 characters
     RegionBounds bounds;
     bool globe = false;
@@ -30,13 +30,13 @@ int level_for_depth(double depth_km);
 // Horizon radius (degrees of arc) seen from this altitude.
 double horizon_deg(double altitude_km);
 // Great-circle degrees from a point to a box (0 inside).
-double box_distance_deg(const RegionSpec& spec, double lon, double lat);
+double box_distance_deg(const RegionPlan& plan, double lon, double lat);
 
 // Contents of one region file; "" when it fits the format, else why not. Points (in the order
 // given) are taken while an eye the region serves can see their symbol, or, for water, while
 // their circle lies within reach, until a table part or the name pool is full.
 std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>& attrs,
-                         const RegionSpec& spec, RegionContents* out, RegionStats* stats,
+                         const RegionPlan& plan, RegionContents* out, RegionStats* stats,
                          const std::vector<MapPoint>& points = {});
 
 // The world file: every political record (countries and states, never the pieces), then the
@@ -45,7 +45,7 @@ WorldContents world_build(const PlanarMap& map, const std::vector<AreaAttributes
                           const std::vector<MapPoint>& points = {}, int* points_taken = nullptr);
 
 struct BuiltRegion {
-    RegionSpec spec;
+    RegionPlan plan;
     RegionContents contents;
     RegionStats stats;
 };
