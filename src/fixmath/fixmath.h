@@ -35,7 +35,17 @@ extern const uint8_t FX_SQRT_TABLE[256];         // floor(sqrt(n))
 
 // ---- Scalar operations --------------------------------------------------------------------
 // Q14 sine and cosine, -16383..16383 (the table never holds 16384: sin 90deg = 16383).
-Q14 fx_sin(Angle a);
+// Inline: the projection of every map point takes four of these.
+inline Q14 fx_sin(Angle a) {
+    const bool negative = a < 0;
+    // |-32768| is 32768; clearing bit 15 makes it 0, so sin(-180deg) = 0.
+    int32_t x = (negative ? -int32_t{a} : int32_t{a}) & 0x7FFF;
+    if (x > 16384) x = 32768 - x;
+    const int32_t i = x >> 4, w = x & 15;
+    const int32_t s0 = FX_SINE_TABLE[i];
+    const int32_t r = s0 + ((w * (FX_SINE_TABLE[i + 1] - s0)) >> 4);
+    return checked_narrow<Q14>(negative ? -r : r);
+}
 inline Q14 fx_cos(Angle a) {
     return fx_sin(wrap_i16(int32_t{a} + 16384));
 }
@@ -124,7 +134,12 @@ Vec3 vec_cross(Vec3 a, Vec3 b);
 // 0 and v unchanged when its length is below 4; else 1 and v is its Q14 unit vector.
 int16_t vec_normalize(Vec3& v);
 // The point (lat, lon) on the sphere of radius r.
-Vec3 vec_from_geo(Angle lat, Angle lon, int16_t r);
+// Inline: called once per map point.
+inline Vec3 vec_from_geo(Angle lat, Angle lon, int16_t r) {
+    const int16_t y = fx_mul(fx_sin(lat), r);
+    const int16_t h = fx_mul(fx_cos(lat), r);
+    return Vec3{fx_mul(fx_sin(lon), h), y, fx_mul(fx_cos(lon), wrap_i16(-int32_t{h}))};
+}
 // Rotation about the x axis by alpha, then about the z axis by beta.
 void vec_rotate_xz(Vec3& v, Angle alpha, Angle beta);
 // Carries the frame of the point (0, 0) to the frame of (lat, lon): (0, 0, 16384) becomes

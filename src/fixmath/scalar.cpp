@@ -1,17 +1,6 @@
 // Table trigonometry and the exact integer square root.
 #include "fixmath/fixmath.h"
 
-Q14 fx_sin(Angle a) {
-    const bool negative = a < 0;
-    // |-32768| is 32768; clearing bit 15 makes it 0, so sin(-180deg) = 0.
-    int32_t x = (negative ? -int32_t{a} : int32_t{a}) & 0x7FFF;
-    if (x > 16384) x = 32768 - x;
-    const int32_t i = x >> 4, w = x & 15;
-    const int32_t s0 = FX_SINE_TABLE[i];
-    const int32_t r = s0 + ((w * (FX_SINE_TABLE[i + 1] - s0)) >> 4);
-    return checked_narrow<Q14>(negative ? -r : r);
-}
-
 Angle fx_asin(Q14 x) {
     const bool negative = x < 0;
     const int32_t v = negative ? -int32_t{x} : int32_t{x};

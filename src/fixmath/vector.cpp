@@ -30,12 +30,6 @@ int16_t vec_normalize(Vec3& v) {
     return 1;
 }
 
-Vec3 vec_from_geo(Angle lat, Angle lon, int16_t r) {
-    const int16_t y = fx_mul(fx_sin(lat), r);
-    const int16_t h = fx_mul(fx_cos(lat), r);
-    return Vec3{fx_mul(fx_sin(lon), h), y, fx_mul(fx_cos(lon), wrap_i16(-int32_t{h}))};
-}
-
 void vec_rotate_xz(Vec3& v, Angle alpha, Angle beta) {
     const Q14 ca = fx_cos(alpha), sa = fx_sin(alpha), cb = fx_cos(beta), sb = fx_sin(beta);
     const int16_t d = fx_mul(v.y, ca), e = fx_mul(v.z, sa), f = fx_mul(v.y, sa);
