@@ -16,9 +16,9 @@ constexpr uint8_t RULE_END_LIST = 3;
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
 
 uint16_t g_active_count = 0;
-// The slot inserted last on this row. The list stays sorted by x while a row's edges are
-// inserted, so a walk for a larger x may start there instead of at the head.
-int16_t g_insert_hint = HEAD;
+// Slots taken on this row, in the order taken, linked into the sorted list in one walk.
+int16_t g_row_new[ACTIVE_SLOTS];
+uint16_t g_row_new_count = 0;
 
 void edges_init() {
     ActiveEdge* t = g_engine.edges;
@@ -112,6 +112,7 @@ void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 }
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
+// The slot is linked into the list later, by edges_link_row.
 bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
                  uint8_t lower_flags) {
     Engine& e = g_engine;
@@ -128,13 +129,38 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     // Both rules come out as the end-list rule for every chain the feeding produces.
     a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
     edge_setup(a, x0, y0, x1, y1);
-    int16_t prev = t[g_insert_hint].x < a.x ? g_insert_hint : HEAD;
-    while (t[t[prev].next].x < a.x) prev = t[prev].next;
-    a.next = t[prev].next;
-    t[prev].next = s;
-    g_insert_hint = s;
+    g_row_new[g_row_new_count++] = s;
     ++g_active_count;
     return true;
+}
+
+// Links the row's new slots into the sorted list as inserting each in turn before the first
+// edge of equal or larger x would: by x, later slots first among equal x, before old edges.
+void edges_link_row() {
+    ActiveEdge* t = g_engine.edges;
+    const uint16_t n = g_row_new_count;
+    g_row_new_count = 0;
+    if (n == 0) return;
+    // Stable insertion sort, x descending: taken from the end, ties come last-taken first.
+    for (uint16_t i = 1; i < n; ++i) {
+        const int16_t s = g_row_new[i];
+        const int16_t x = t[s].x;
+        uint16_t j = i;
+        while (j > 0 && t[g_row_new[j - 1]].x < x) {
+            g_row_new[j] = g_row_new[j - 1];
+            --j;
+        }
+        g_row_new[j] = s;
+    }
+    int16_t prev = HEAD;
+    for (uint16_t i = n; i-- > 0;) {
+        const int16_t s = g_row_new[i];
+        const int16_t x = t[s].x;
+        while (t[t[prev].next].x < x) prev = t[prev].next;
+        t[s].next = t[prev].next;
+        t[prev].next = s;
+        prev = s;
+    }
 }
 
 // The band whose candidates g_band_candidates holds, -1 for none yet this frame.
@@ -175,7 +201,6 @@ void edges_insert_row(int16_t y) {
     Engine& e = g_engine;
     const int16_t band = engine_band(y);
     if (band < 0 || band >= POINT_BANDS) return;
-    g_insert_hint = HEAD;
     if (band != g_candidate_band) band_candidates_collect(band);
     // An edge starts on row y exactly where the upper end of its segment lies on y.
     for (uint16_t c = 0; c < g_candidate_count; ++c) {
@@ -191,8 +216,9 @@ void edges_insert_row(int16_t y) {
             continue;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
-        if (!ok) return;
+        if (!ok) break;
     }
+    edges_link_row();
 }
 
 uint8_t stroke_colour(const ActiveEdge& a) {
