@@ -35,8 +35,8 @@ extern const uint8_t FX_SQRT_TABLE[256];         // floor(sqrt(n))
 
 // ---- Scalar operations --------------------------------------------------------------------
 // Q14 sine and cosine, -16383..16383 (the table never holds 16384: sin 90deg = 16383).
-// Inline: the projection of every map point takes four of these.
-inline Q14 fx_sin(Angle a) {
+// The rule: the quarter-wave table, linearly interpolated between its 1/1024 steps.
+inline Q14 fx_sin_interpolated(Angle a) {
     const bool negative = a < 0;
     // |-32768| is 32768; clearing bit 15 makes it 0, so sin(-180deg) = 0.
     int32_t x = (negative ? -int32_t{a} : int32_t{a}) & 0x7FFF;
@@ -45,6 +45,13 @@ inline Q14 fx_sin(Angle a) {
     const int32_t s0 = FX_SINE_TABLE[i];
     const int32_t r = s0 + ((w * (FX_SINE_TABLE[i + 1] - s0)) >> 4);
     return checked_narrow<Q14>(negative ? -r : r);
+}
+// fx_sin_interpolated of all 65536 angles, made on first use.
+const int16_t* fx_sine_by_angle();
+// One lookup: the projection of every map point takes four of these.
+inline Q14 fx_sin(Angle a) {
+    static const int16_t* const table = fx_sine_by_angle();
+    return table[static_cast<uint16_t>(a)];
 }
 inline Q14 fx_cos(Angle a) {
     return fx_sin(wrap_i16(int32_t{a} + 16384));

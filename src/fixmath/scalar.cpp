@@ -1,6 +1,13 @@
 // Table trigonometry and the exact integer square root.
 #include "fixmath/fixmath.h"
 
+const int16_t* fx_sine_by_angle() {
+    static int16_t table[65536];
+    for (int32_t a = -32768; a < 32768; ++a)
+        table[static_cast<uint16_t>(a)] = fx_sin_interpolated(static_cast<Angle>(a));
+    return table;
+}
+
 Angle fx_asin(Q14 x) {
     const bool negative = x < 0;
     const int32_t v = negative ? -int32_t{x} : int32_t{x};

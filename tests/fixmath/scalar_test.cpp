@@ -39,6 +39,12 @@ TEST(FixScalar, SineSweepOverEveryAngle) {
     }
 }
 
+TEST(FixScalar, SineLookupIsTheInterpolationAtEveryAngle) {
+    for (int32_t a = -32768; a <= 32767; ++a)
+        ASSERT_EQ(fx_sin(static_cast<int16_t>(a)), fx_sin_interpolated(static_cast<int16_t>(a)))
+            << "angle " << a;
+}
+
 TEST(FixScalar, ArcsineSweepInvertsSine) {
     const double pi = 3.14159265358979323846;
     Angle previous = -16384;
