@@ -1,5 +1,6 @@
 // The scanline walk: the active edge table, edge insertion by band, integer stepping, the
 // end rules, and the drawing of each row's solid, pattern, line and symbol spans.
+#include <algorithm>
 #include <cstring>
 
 #include "core/core.h"
@@ -141,20 +142,14 @@ void edges_link_row() {
     const uint16_t n = g_row_new_count;
     g_row_new_count = 0;
     if (n == 0) return;
-    // Stable insertion sort, x descending: taken from the end, ties come last-taken first.
-    for (uint16_t i = 1; i < n; ++i) {
-        const int16_t s = g_row_new[i];
-        const int16_t x = t[s].x;
-        uint16_t j = i;
-        while (j > 0 && t[g_row_new[j - 1]].x < x) {
-            g_row_new[j] = g_row_new[j - 1];
-            --j;
-        }
-        g_row_new[j] = s;
-    }
+    // Keys order by x, then later-taken first; the low half names the slot's place taken.
+    uint32_t keys[ACTIVE_SLOTS];
+    for (uint16_t i = 0; i < n; ++i)
+        keys[i] = uint32_t{static_cast<uint16_t>(t[g_row_new[i]].x ^ 0x8000)} << 16 | (0xFFFFu - i);
+    std::sort(keys, keys + n);
     int16_t prev = HEAD;
-    for (uint16_t i = n; i-- > 0;) {
-        const int16_t s = g_row_new[i];
+    for (uint16_t i = 0; i < n; ++i) {
+        const int16_t s = g_row_new[0xFFFFu - (keys[i] & 0xFFFFu)];
         const int16_t x = t[s].x;
         while (t[t[prev].next].x < x) prev = t[prev].next;
         t[s].next = t[prev].next;
