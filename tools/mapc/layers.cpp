@@ -15,6 +15,13 @@ constexpr double KM_PER_DEG = 40030.0 / 360.0;
 // arcs starting beyond 85 degrees: arcs here span at most about 16 degrees.
 constexpr int32_t MAX_SPAN = 2900;
 constexpr int32_t POLAR_START = 15400;
+// State rings only repeat the country beneath until it is split, so their points come in a
+// pixel and a half later than a country's; the country's own coast keeps the outline.
+constexpr double STATE_PIXEL_SHARE = 1.5;
+// Lights are a blur of pattern on the night side: an octagon shows them as well as a circle.
+constexpr int METRO_CORNERS = 8;
+// Lights smaller than this many pixels are left to the city's own spark of light.
+constexpr double METRO_MIN_PIXELS = 6;
 
 // Degrees to binary angles, x unwrapped along the line from the previous point.
 std::vector<IPoint> unwrap(const std::vector<GeoPoint>& line) {
@@ -106,7 +113,7 @@ void add_arc(PlanarMap* map, std::vector<IPoint> pts, int left, int right, uint8
     a.left = left;
     a.right = right;
     a.kind = edge;
-    simplify_arc(a);
+    simplify_arc(a, edge == EDGE_STATE ? STATE_PIXEL_SHARE : 0.75);
     map->arcs.push_back(std::move(a));
 }
 
@@ -120,7 +127,7 @@ AreaAttributes solid_attr(const std::string& name, uint8_t kind, uint16_t colour
 
 std::vector<GeoPoint> circle(double lat, double lon, double radius_km) {
     std::vector<GeoPoint> ring;
-    const int n = 16;
+    const int n = METRO_CORNERS;
     double dlat = radius_km / KM_PER_DEG;
     double dlon = dlat / std::max(0.1, std::cos(lat * DEG));
     for (int i = 0; i <= n; ++i) {
@@ -153,7 +160,8 @@ int layer_add_ring(PlanarMap* map, std::vector<AreaAttributes>* attrs,
     frame_area(&m, pts);
     map->areas.push_back(m);
     AreaAttributes a = attr;
-    a.size = size_for_extent(extent_km(m));
+    const double min_pixels = attr.kind == KIND_METRO ? METRO_MIN_PIXELS : 2;
+    a.size = size_for_extent(extent_km(m) * 2 / min_pixels);
     attrs->push_back(a);
     // Counter-clockwise rings hold their area on the left (colour A).
     bool ccw = area2 > 0;

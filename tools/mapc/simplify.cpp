@@ -6,8 +6,6 @@
 
 namespace {
 constexpr double KM_PER_BAM = 40030.0 / 65536.0;
-// A point shows once its triangle's height reaches this share of a pixel.
-constexpr double PIXEL_SHARE = 0.75;
 } // namespace
 
 double level_km_per_pixel(int level) {
@@ -16,7 +14,7 @@ double level_km_per_pixel(int level) {
     return 181.0 / std::pow(2.0, level - 1);
 }
 
-void simplify_arc(MapArc& arc) {
+void simplify_arc(MapArc& arc, double pixel_share) {
     const size_t n = arc.pts.size();
     arc.level.assign(n, 9);
     arc.level[0] = 1;
@@ -77,7 +75,7 @@ void simplify_arc(MapArc& arc) {
     for (size_t i = 1; i + 1 < n; ++i) {
         int level = 9;
         for (int l = 2; l <= 9; ++l) {
-            if (effective[i] >= PIXEL_SHARE * level_km_per_pixel(l)) {
+            if (effective[i] >= pixel_share * level_km_per_pixel(l)) {
                 level = l;
                 break;
             }

@@ -14,6 +14,9 @@ namespace {
 // little a state needs: the country's own outline (beneath, in class 2) has the detail.
 constexpr double THIN_DEG = 0.08;
 constexpr double SMALL_RING_DEG = 0.3;
+// A state smaller on screen than this adds only a few border pixels to its country, which
+// is drawn beneath it anyway: the state is left out from the depths where it is smaller.
+constexpr double STATE_MIN_PIXELS = 12;
 
 std::vector<GeoPoint> thinned(const StateRing& r) {
     std::vector<GeoPoint> out;
@@ -95,7 +98,7 @@ StatesReport states_add(const std::string& dcw_file, const std::string& npm_root
         double lat = m.centre_y / BAM_PER_DEG;
         double ext_km = std::max(2.0 * m.half_w / BAM_PER_DEG * 111.2 * std::cos(lat * 0.01745),
                                  2.0 * m.half_h / BAM_PER_DEG * 111.2);
-        a.size = size_for_extent(ext_km);
+        a.size = size_for_extent(ext_km * 2 / STATE_MIN_PIXELS);
         attrs->push_back(a);
         for (const StatePolygon& poly : s.polygons)
             for (size_t r = 0; r < poly.size(); ++r) {
