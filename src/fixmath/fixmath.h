@@ -127,13 +127,12 @@ constexpr Vec3 vec_scale(Vec3 v, Q14 s) {
 
 // Sum of the three products / 16384, rounded, with the two lowest bits of each product
 // dropped first: high halves summed times 4, plus the rounded sum of the low halves >> 2.
+// Computed as one sum of the products >> 2 (each is 16384 times its high half plus its low
+// half >> 2); the sum stays below 2^30, so one rounding shift gives the same value.
 constexpr int16_t vec_dot(Vec3 a, Vec3 b) {
-    const int32_t p0 = int32_t{a.x} * b.x, p1 = int32_t{a.y} * b.y, p2 = int32_t{a.z} * b.z;
-    const int32_t high = (p0 >> 16) + (p1 >> 16) + (p2 >> 16);
-    const uint32_t low = ((static_cast<uint32_t>(p0) & 0xFFFFu) >> 2) +
-                         ((static_cast<uint32_t>(p1) & 0xFFFFu) >> 2) +
-                         ((static_cast<uint32_t>(p2) & 0xFFFFu) >> 2);
-    return wrap_i16(4 * high + static_cast<int32_t>((low + 2048u) >> 12));
+    const int32_t q =
+        ((int32_t{a.x} * b.x) >> 2) + ((int32_t{a.y} * b.y) >> 2) + ((int32_t{a.z} * b.z) >> 2);
+    return wrap_i16((q + 2048) >> 12);
 }
 
 // Each product by fx_mul, rounded on its own before the difference.

@@ -33,6 +33,11 @@ TEST(FixVector, DotDropsTwoLowBitsThenRounds) {
     EXPECT_EQ(vec_dot(vec_set(1, 1, 1), vec_set(8192, 0, 0)), 1);
     EXPECT_EQ(vec_dot(vec_set(3, 0, 0), vec_set(2730, 0, 0)), 0); // 8190 = 8188 after drop
     EXPECT_EQ(vec_dot(vec_set(3, 0, 0), vec_set(2731, 0, 0)), 1);
+    for (const int16_t e : {int16_t{-32768}, int16_t{32767}, int16_t{-32767}, int16_t{-1}}) {
+        const Vec3 a{e, e, e}, b{-32768, -32768, -32768};
+        EXPECT_EQ(vec_dot(a, b), reference(a, b)) << e;
+        EXPECT_EQ(vec_dot(a, a), reference(a, a)) << e;
+    }
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> any(-32768, 32767), small(-16384, 16384);
     for (int i = 0; i < 200000; ++i) {
