@@ -46,12 +46,15 @@ inline Q14 fx_sin_interpolated(Angle a) {
     const int32_t r = s0 + ((w * (FX_SINE_TABLE[i + 1] - s0)) >> 4);
     return checked_narrow<Q14>(negative ? -r : r);
 }
-// fx_sin_interpolated of all 65536 angles, made on first use.
-const int16_t* fx_sine_by_angle();
+// fx_sin_interpolated of all 65536 angles, made before any other static initialiser runs.
+struct SineByAngle {
+    int16_t value[65536];
+    SineByAngle();
+};
+extern const SineByAngle FX_SINE_BY_ANGLE;
 // One lookup: the projection of every map point takes four of these.
 inline Q14 fx_sin(Angle a) {
-    static const int16_t* const table = fx_sine_by_angle();
-    return table[static_cast<uint16_t>(a)];
+    return FX_SINE_BY_ANGLE.value[static_cast<uint16_t>(a)];
 }
 inline Q14 fx_cos(Angle a) {
     return fx_sin(wrap_i16(int32_t{a} + 16384));

@@ -1,12 +1,12 @@
 // Table trigonometry and the exact integer square root.
 #include "fixmath/fixmath.h"
 
-const int16_t* fx_sine_by_angle() {
-    static int16_t table[65536];
+SineByAngle::SineByAngle() {
     for (int32_t a = -32768; a < 32768; ++a)
-        table[static_cast<uint16_t>(a)] = fx_sin_interpolated(static_cast<Angle>(a));
-    return table;
+        value[static_cast<uint16_t>(a)] = fx_sin_interpolated(static_cast<Angle>(a));
 }
+// First of the dynamic initialisers, so a table of another file may use fx_sin.
+const SineByAngle FX_SINE_BY_ANGLE __attribute__((init_priority(101)));
 
 Angle fx_asin(Q14 x) {
     const bool negative = x < 0;
