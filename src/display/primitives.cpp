@@ -8,13 +8,22 @@ namespace {
 
 bool g_graphics_entered = false;
 
+// Whole bytes written 0xFF from offset on; a short run byte by byte inline, as a call into
+// the adapter costs more than the few writes.
+inline void byte_run(uint16_t offset, uint32_t count) {
+    if (count > 8) {
+        host_vga_write_run(offset, count, 0xFF);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) host_vga_write(static_cast<uint16_t>(offset + i), 0xFF);
+}
+
 // Whole bytes ceil(x0 / 8) .. (x1 + 1) / 8 - 1 of one row, Map Mask and colour already set.
 void whole_bytes(int32_t x0, int32_t x1, int32_t y) {
     const int32_t first = (x0 + 7) >> 3;
     const int32_t last = ((x1 + 1) >> 3) - 1;
     if (last >= first)
-        host_vga_write_run(pixel_offset(first * 8, y), static_cast<uint32_t>(last - first + 1),
-                           0xFF);
+        byte_run(pixel_offset(first * 8, y), static_cast<uint32_t>(last - first + 1));
 }
 
 } // namespace
@@ -50,8 +59,7 @@ void draw_hline(int16_t x0, int16_t x1, int16_t y, uint16_t c) {
         masked_byte(pixel_offset(x0, y), mask_from(x0));
         host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
         if (b1 - b0 > 1)
-            host_vga_write_run(pixel_offset((b0 + 1) * 8, y), static_cast<uint32_t>(b1 - b0 - 1),
-                               0xFF);
+            byte_run(pixel_offset((b0 + 1) * 8, y), static_cast<uint32_t>(b1 - b0 - 1));
         masked_byte(pixel_offset(x1, y), mask_to(x1));
     }
     colour_end();
