@@ -34,6 +34,15 @@ void palette_load(int16_t n);
 // Pixels x0..x1 of row y; nothing when x1 < x0.
 void draw_hline(int16_t x0, int16_t x1, int16_t y, uint16_t c);
 void draw_pixel(int16_t x, int16_t y, uint16_t c);
+// Runs of row y in their own colours, each as draw_pixel (width 1) or draw_hline (x to
+// x + width - 1) would draw it, in order; the adapter ends as after those calls.
+#pragma pack(push, 1)
+struct RowRun {
+    int16_t x, width;
+    uint8_t colour;
+};
+#pragma pack(pop)
+void draw_row_runs(const RowRun* runs, int16_t n, int16_t y);
 // Whole bytes only: byte ceil(x0 / 8) up to the byte before (x1 + 1) / 8.
 void fill_row_bytes(int16_t x0, int16_t x1, int16_t y, uint16_t c);
 // The same byte range on rows y0..y1.

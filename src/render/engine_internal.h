@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "display/display.h"
 #include "render/render.h"
 
 // The records below sit in heap blocks whose sizes are fixed by the frame budget, so they
@@ -37,10 +38,7 @@ struct SpanEntry {
     int16_t x;
     uint16_t colour;
 };
-struct LineSpan {
-    int16_t x, width;
-    uint8_t colour;
-};
+using LineSpan = RowRun; // drawn a row at a time by the display driver
 struct EndEntry {
     uint16_t left, right;
 };

@@ -369,14 +369,7 @@ void draw_pattern_spans(int16_t y) {
 
 void draw_line_spans(int16_t y) {
     const Engine& e = g_engine;
-    for (int16_t i = 0; i < e.row.line_count; ++i) {
-        const LineSpan l = e.lines[i];
-        if (l.width == 1) {
-            draw_pixel(l.x, y, l.colour);
-        } else {
-            draw_hline(l.x, wrap_i16(int32_t{l.x} + l.width - 1), y, l.colour);
-        }
-    }
+    draw_row_runs(e.lines, e.row.line_count, y);
 }
 
 void draw_symbol_rows(int16_t y) {

@@ -1,6 +1,9 @@
 // Mode, palette, spans, fills, columns and outlines, pixel by pixel.
 #include "display_fixture.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 TEST(DisplayMode, EnterReturns480AndLeaveShowsTextMode) {
@@ -196,6 +199,47 @@ TEST_F(DisplayTest, RectOutlineEdgesAndCorners) {
     s = screen();
     EXPECT_EQ(at(s, 60, 55), 6);
     EXPECT_EQ(at(s, 55, 50), 6);
+}
+
+} // namespace
+
+namespace {
+
+// Runs of rows drawn at once against the same runs drawn one call each: the same pixels,
+// and the registers left behind write the same byte afterwards.
+TEST_F(DisplayTest, RowRunsDrawAsPixelAndSpanCallsInTurn) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> xs(-20, 660), widths(-2, 90), colours(0, 255), ones(0, 2);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<RowRun> runs;
+        const int n = round % 13;
+        for (int i = 0; i < n; ++i) {
+            const int w = ones(rng) == 0 ? 1 : widths(rng);
+            const int x = std::clamp(xs(rng), 0, 639);
+            runs.push_back(RowRun{static_cast<int16_t>(x),
+                                  static_cast<int16_t>(std::min(w, 640 - x)),
+                                  static_cast<uint8_t>(colours(rng))});
+        }
+        const int16_t y = static_cast<int16_t>(round * 11);
+        std::vector<uint8_t> shots[2];
+        for (int way = 0; way < 2; ++way) {
+            fill_rect(0, 0, 639, 479, 3);
+            draw_pixel(5, 470, 12); // registers as a driver call leaves them
+            if (way == 0) {
+                for (const RowRun& r : runs) {
+                    if (r.width == 1)
+                        draw_pixel(r.x, y, r.colour);
+                    else
+                        draw_hline(r.x, static_cast<int16_t>(r.x + r.width - 1), y, r.colour);
+                }
+            } else {
+                draw_row_runs(runs.data(), static_cast<int16_t>(runs.size()), y);
+            }
+            host_vga_write(static_cast<uint16_t>(y * 80 + 3), 0x5A);
+            shots[way] = screen();
+        }
+        ASSERT_EQ(shots[0], shots[1]) << "round " << round;
+    }
 }
 
 } // namespace
