@@ -325,6 +325,9 @@ void draw_solid_spans(int16_t y) {
         fill_row_bytes(0, ENGINE_RIGHT, y, 0);
         return;
     }
+    // Gathered first and drawn in one driver call.
+    RowRun runs[SOLID_SPAN_LIMIT + 1];
+    int16_t count = 0;
     int32_t from = 0;
     uint16_t colour = 0;
     for (int16_t i = 0; i < n; ++i) {
@@ -336,12 +339,16 @@ void draw_solid_spans(int16_t y) {
         int32_t to = int32_t{s.x} - 1;
         if (to > ENGINE_RIGHT) to = ENGINE_RIGHT;
         if (from <= ENGINE_RIGHT && to >= from)
-            draw_hline(static_cast<int16_t>(from), static_cast<int16_t>(to), y, colour & 0xFF);
+            runs[count++] = RowRun{static_cast<int16_t>(from), static_cast<int16_t>(to - from + 1),
+                                   static_cast<uint8_t>(colour)};
         from = s.x;
         colour = s.colour;
     }
     if (from <= ENGINE_RIGHT)
-        draw_hline(static_cast<int16_t>(from), ENGINE_RIGHT, y, colour & 0xFF);
+        runs[count++] =
+            RowRun{static_cast<int16_t>(from), static_cast<int16_t>(ENGINE_RIGHT - from + 1),
+                   static_cast<uint8_t>(colour)};
+    draw_row_runs(runs, count, y);
 }
 
 void draw_pattern_spans(int16_t y) {
