@@ -21,7 +21,11 @@ uint16_t g_active_count = 0;
 int16_t g_row_new[ACTIVE_SLOTS];
 uint16_t g_row_new_count = 0;
 
+// Set by the scanline step when the edges it kept are already in x order.
+bool g_edges_in_order = false;
+
 void edges_init() {
+    g_edges_in_order = false;
     ActiveEdge* t = g_engine.edges;
     std::memset(t, 0, sizeof(ActiveEdge) * ACTIVE_SLOTS);
     t[HEAD].x = -32768;
@@ -37,7 +41,7 @@ void edges_init() {
 // Bubble passes that swap neighbours strictly out of order; equal x keeps its order.
 void edges_sort() {
     ActiveEdge* t = g_engine.edges;
-    if (g_active_count < 2) return;
+    if (g_active_count < 2 || g_edges_in_order) return;
     bool swapped = true;
     while (swapped) {
         swapped = false;
@@ -230,6 +234,8 @@ void scanline_step(int16_t y) {
     int16_t prev = HEAD;
     int16_t s = t[HEAD].next;
     uint16_t active_here = 0;
+    int16_t kept_x = -32768;
+    bool in_order = true;
     while (s != TAIL) {
         ActiveEdge& a = t[s];
         const int16_t next = a.next;
@@ -310,9 +316,12 @@ void scanline_step(int16_t y) {
             --g_active_count;
         } else {
             prev = s;
+            if (a.x < kept_x) in_order = false;
+            kept_x = a.x;
         }
         s = next;
     }
+    g_edges_in_order = in_order;
     if (active_here > e.max_active) e.max_active = active_here;
     end_lists_resolve(32767);
     day_intervals_close();
