@@ -1,6 +1,7 @@
 // The scanline walk: the active edge table, edge insertion by band, integer stepping, the
 // end rules, and the drawing of each row's solid, pattern, line and symbol spans.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/core.h"
@@ -180,11 +181,9 @@ void band_candidates_collect(int16_t band) {
     const uint32_t used = (uint32_t{e.point_count} + 63) / 64;
     const uint32_t bytes = used < e.point_row_bytes ? used : e.point_row_bytes;
     for (uint32_t k = 0; k < bytes; ++k) {
-        const uint8_t bits = row[k];
-        if (bits == 0) continue;
-        for (int b = 0; b < 8; ++b) {
-            if ((bits & (1u << b)) == 0) continue;
-            const uint32_t base = k * 64 + uint32_t(b) * 8;
+        // Set bits lowest first, as a walk of bits 0..7 would meet them.
+        for (uint32_t bits = row[k]; bits != 0; bits &= bits - 1) {
+            const uint32_t base = k * 64 + static_cast<uint32_t>(std::countr_zero(bits)) * 8;
             for (uint32_t i = base; i < base + 8 && i < e.point_count; ++i) {
                 if (e.styles[i].kind == 0 || i == 0) continue;
                 const int32_t py = e.points[i].y, qy = e.points[i - 1].y;
