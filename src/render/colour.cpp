@@ -111,19 +111,19 @@ void row_state_reset() {
 void end_lists_resolve(int16_t x) {
     RowState& r = g_engine.row;
     if (x <= r.pending_floor) return; // no list ends before x
+    // Resolving a class changes only its own list, so the new highest class with entries and
+    // the lowest last x are gathered in the same pass.
+    int16_t top = 0;
+    int16_t floor = 32767;
     for (int16_t c = 1; c <= r.highest_pending; ++c) {
         const EndListHeader& h = r.end_headers[c];
-        if (h.count != 0 && h.last_x < x) end_list_resolve_class(c);
+        if (h.count == 0) continue;
+        if (h.last_x < x) end_list_resolve_class(c);
+        if (h.count == 0) continue;
+        top = c;
+        if (h.last_x < floor) floor = h.last_x;
     }
-    // No class above highest_pending holds entries, so the new highest is found below it.
-    int16_t top = r.highest_pending;
-    while (top > 0 && r.end_headers[top].count == 0) --top;
     r.highest_pending = top;
-    int16_t floor = 32767;
-    for (int16_t c = 1; c <= top; ++c) {
-        const EndListHeader& h = r.end_headers[c];
-        if (h.count != 0 && h.last_x < floor) floor = h.last_x;
-    }
     r.pending_floor = floor;
 }
 
