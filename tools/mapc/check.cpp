@@ -13,6 +13,7 @@
 #include <numbers>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -211,6 +212,64 @@ void check_region_structure(const std::string& name, const Region& r, CheckRepor
     rep->deltas += total_deltas;
 }
 
+// Every area must be closed in each fill class at every level: an arc end that no other arc
+// of the area's class meets leaves the renderer's toggle open along the rest of the row.
+void check_region_rings(const std::string& name, const Region& r, CheckReport* rep) {
+    struct End {
+        int32_t lon, lat;
+        int level;
+        int16_t a, b;
+        uint8_t cls;
+    };
+    std::vector<End> starts, ends;
+    for (int i = 0; i < r.arcs.total; ++i) {
+        const uint8_t* a = table_element(r.arcs, static_cast<uint16_t>(i));
+        uint8_t cls = arc_kind(a) & 0x0F;
+        if (cls == 0) continue; // line arcs bound nothing
+        ArcWalk w = arc_walk_begin(r, a);
+        End s{w.lon, w.lat, arc_min_level(a), arc_side_a(a), arc_side_b(a), cls};
+        while (arc_walk_next(w)) {}
+        End e = s;
+        e.lon = w.lon;
+        e.lat = w.lat;
+        for (End* p : {&s, &e})
+            if (std::abs(p->lat) >= 16384) p->lon = 0; // every longitude meets at a pole
+        starts.push_back(s);
+        ends.push_back(e);
+    }
+    int reported = 0;
+    for (int level = 1; level <= 9; ++level) {
+        // (area, class, vertex) -> arcs leaving minus arcs arriving, with the area on the left
+        std::map<std::tuple<int, int, int32_t, int32_t>, int> net;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            if (starts[k].level > level) continue;
+            for (int side = 0; side < 2; ++side) {
+                int area = side == 0 ? starts[k].a : starts[k].b;
+                if (area < 0) continue;
+                int sign = side == 0 ? 1 : -1; // side A lies left of the arc's direction
+                net[{area, starts[k].cls, starts[k].lon, starts[k].lat}] += sign;
+                net[{area, starts[k].cls, ends[k].lon, ends[k].lat}] -= sign;
+            }
+        }
+        for (const auto& [key, n] : net) {
+            if (n == 0) continue;
+            if (reported++ < 20) {
+                auto [area, cls, lon, lat] = key;
+                char buf[240];
+                std::snprintf(buf, sizeof buf,
+                              "%s.geo: area %d (%s) class %d open at %.4f %.4f, level %d (%+d)",
+                              name.c_str(), area,
+                              feature_name(r.features, static_cast<uint16_t>(area)), cls,
+                              deg_of(lat), deg_of(lon), level, n);
+                rep->open_rings.push_back(buf);
+            }
+        }
+    }
+    if (reported > 20)
+        rep->open_rings.push_back(name + ".geo: " + std::to_string(reported - 20) +
+                              " more open ring ends");
+}
+
 // Detail levels as the renderer leaves them with the eye straight above (lon, lat).
 void set_levels_for_eye(Region& r, double lon, double lat, double alt) {
     double horizon = horizon_deg(alt);
@@ -288,6 +347,7 @@ CheckReport map_check(const std::string& dir, const Topology& topo, const Countr
                 want.west != r.bounds.west || want.east != r.bounds.east)
                 rep.errors.push_back(name + ".geo: bounds differ from the registry");
             check_region_structure(name, r, &rep);
+            check_region_rings(name, r, &rep);
         }
         region_free(r);
     }

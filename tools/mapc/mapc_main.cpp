@@ -198,6 +198,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
                 dir.c_str(), rep.files, rep.areas, rep.arcs, rep.deltas, rep.largest_part,
                 rep.largest_group);
     for (const auto& e : rep.errors) std::printf("  error: %s\n", e.c_str());
+    for (const auto& e : rep.open_rings) std::printf("  open ring: %s\n", e.c_str());
     for (auto [alt, share] : rep.per_altitude)
         std::printf("  accuracy at %5d km: %.2f %%\n", alt, 100 * share);
     double acc = rep.tested ? 100.0 * rep.correct / rep.tested : 0;

@@ -200,6 +200,14 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         }
     }
 
+    // The source writes some runs along the antimeridian at -180 although the country lies
+    // west of it: the side the country lies on says which copy of the line the edge is.
+    for (Seg& s : soup) {
+        if (!s.artificial || s.a.x != -X_MAX || s.b.x != -X_MAX) continue;
+        if ((s.left >= 0) == (s.right >= 0)) continue;
+        bool west = (s.left >= 0) == (s.b.y > s.a.y); // left of a northward edge is west
+        if (west) s.a.x = s.b.x = X_MAX;
+    }
     // 2. Which countries are too large to be one area.
     map.extents.assign(static_cast<size_t>(ncountries), {});
     {
@@ -391,13 +399,19 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
                 emit_interval(c, true, k, 0, list[i], list[i + 1]);
         }
         // A parallel starts at the antimeridian inside or not as the seam crossings say.
-        const auto& sc = seam[static_cast<size_t>(c)];
         for (int m = -7; m <= 7; ++m) {
             auto list = sorted_crossings(c, 32 + m + 7);
             double at = m * GRID_STEP + 0.5;
-            size_t below = 0;
-            for (double y : sc) below += y < at;
-            bool inside = (below + sc.size() % 2) % 2 == 1;
+            // Parity of the outlines crossed going north from just east of the antimeridian
+            // (no country holds the North Pole).
+            bool inside = false;
+            const double x0 = -X_MAX + 0.5;
+            for (const Seg& s : soup) {
+                if (s.left != c && s.right != c) continue;
+                if ((s.a.x < x0) == (s.b.x < x0)) continue;
+                double y = s.a.y + (x0 - s.a.x) * (s.b.y - s.a.y) / double(s.b.x - s.a.x);
+                if (y > at) inside = !inside;
+            }
             std::vector<Crossing> ends;
             if (inside) ends.push_back({-double(X_MAX), {-X_MAX, m * GRID_STEP}});
             // Edges along the antimeridian itself lie at the walk's two ends, not across it.
