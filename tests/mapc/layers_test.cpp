@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -218,4 +220,71 @@ TEST(Layers, WorldFileHoldsRecordsAndPointsButNoPieces) {
     ASSERT_EQ(w.areas.size(), 1u);
     ASSERT_EQ(w.points.size(), 1u);
     EXPECT_EQ(w.points[0].parent, 0);
+}
+
+TEST(Layers, AnAreaKeptOnlyForItsPointsLeavesNoNeighbourRingOpen) {
+    // A large country and a tiny one on its east side, sharing one border arc; from high up
+    // the tiny one is too small to outline but stays as its capital's parent.
+    const int32_t s = static_cast<int32_t>(10 * BAM_PER_DEG), t = 40;
+    PlanarMap m;
+    MapArea big, tiny;
+    big.country = 0;
+    big.half_w = big.half_h = s;
+    tiny.country = 1;
+    tiny.centre_x = s + t / 2;
+    tiny.centre_y = t / 2;
+    tiny.half_w = tiny.half_h = t / 2;
+    m.areas = {big, tiny};
+    auto arc = [&](std::vector<IPoint> pts, int left, int right, uint8_t kind) {
+        MapArc a;
+        a.pts = std::move(pts);
+        a.left = left;
+        a.right = right;
+        a.kind = kind;
+        simplify_arc(a);
+        m.arcs.push_back(a);
+    };
+    arc({{s, t}, {s, s}, {-s, s}, {-s, -s}, {s, -s}, {s, 0}}, 0, -1, EDGE_COAST);
+    arc({{s, 0}, {s, t}}, 0, 1, EDGE_BORDER);
+    arc({{s, 0}, {s + t, 0}, {s + t, t}, {s, t}}, 1, -1, EDGE_COAST);
+    std::vector<AreaAttributes> attrs(2);
+    attrs[0].name = "Bigland";
+    attrs[0].size = 255;
+    attrs[1].name = "Tinyland";
+    attrs[1].size = 2;
+    for (auto& a : attrs) {
+        a.kind = 107;
+        a.political = 1;
+        a.colour = a.season_colour = 0xFF06;
+    }
+    MapPoint cap;
+    cap.name = "Tiny Capital";
+    cap.kind = 15;
+    cap.size = 87;
+    cap.value = 2153;
+    cap.parent = 1;
+    cap.lon = s + t / 2;
+    cap.lat = t / 2;
+    Built b;
+    build(m, attrs, {cap}, 5100, &b);
+    ASSERT_EQ(b.region.features.count1, 2) << "the tiny country stays as the capital's parent";
+    // Per area, arcs leaving each vertex minus arcs arriving, with the area on the left.
+    std::map<std::tuple<int, int32_t, int32_t>, int> net;
+    for (int i = 0; i < b.region.arcs.total; ++i) {
+        const uint8_t* a = table_element(b.region.arcs, static_cast<uint16_t>(i));
+        ArcWalk w = arc_walk_begin(b.region, a);
+        int32_t lon0 = w.lon, lat0 = w.lat;
+        while (arc_walk_next(w)) {}
+        for (int side = 0; side < 2; ++side) {
+            int area = side == 0 ? arc_side_a(a) : arc_side_b(a);
+            if (area < 0) continue;
+            int sign = side == 0 ? 1 : -1;
+            net[{area, lon0, lat0}] += sign;
+            net[{area, w.lon, w.lat}] -= sign;
+        }
+    }
+    for (const auto& [key, n] : net)
+        EXPECT_EQ(n, 0) << "area " << std::get<0>(key) << " open at " << std::get<1>(key) << " "
+                        << std::get<2>(key);
+    region_free(b.region);
 }

@@ -199,8 +199,13 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
         bool drawn_side = (arc.left >= 0 && outlined[static_cast<size_t>(arc.left)]) ||
                           (arc.right >= 0 && outlined[static_cast<size_t>(arc.right)]);
         if (!drawn_side) continue;
-        int l = arc.left >= 0 ? index[static_cast<size_t>(arc.left)] : -1;
-        int r = arc.right >= 0 ? index[static_cast<size_t>(arc.right)] : -1;
+        // An area here only as a point's parent has no outline of its own: naming it on a
+        // neighbour's arc would leave its ring open, so that side reads as outside.
+        auto side = [&](int a) {
+            return a >= 0 && outlined[static_cast<size_t>(a)] ? index[static_cast<size_t>(a)] : -1;
+        };
+        int l = side(arc.left);
+        int r = side(arc.right);
         int cap = 9;
         if (plan.globe) {
             cap = level_for_depth(DEPTH_SHARE * alt_low);
