@@ -1,9 +1,10 @@
 // render_frame at fixed views, on the shipped map data when it has been built into the share
-// folder, otherwise on the hand-made fixture region. Reports the points stored and the most
-// edges active on one row as counters.
+// folder (or the folder BELVU_BENCH_SHARE names), otherwise on the hand-made fixture region.
+// Reports the points stored and the most edges active on one row as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +20,11 @@ namespace fs = std::filesystem;
 
 std::string map_folder() {
     static std::string folder = [] {
-        const fs::path shipped = fs::path(BELVU_SHARE_DIR);
+        // A frozen copy of the data can be named, so figures stay comparable while the shipped
+        // data is being rebuilt.
+        const char* chosen = std::getenv("BELVU_BENCH_SHARE");
+        const fs::path shipped =
+            fs::path(chosen != nullptr && *chosen != '\0' ? chosen : BELVU_SHARE_DIR);
         if (fs::exists(shipped / "geofiles.reg")) return shipped.string();
         const fs::path fixture = fs::temp_directory_path() / "belvu-render-bench";
         fs::create_directories(fixture);
@@ -75,11 +80,19 @@ void night_side(benchmark::State& s) {
 void europe_400km(benchmark::State& s) {
     run(s, view(48, 10, 400, "1994-06-21T12:00"));
 }
-void polit_plus_split_all(benchmark::State& s) {
-    FrameRequest r = view(40, -95, 5000, "1994-06-21T18:00");
+// Political plus, every country split into its states, over North America.
+void split_all_over_america(benchmark::State& s, int alt_km) {
+    FrameRequest r = view(40, -95, alt_km, "1994-06-21T18:00");
     r.style = 2;
     r.split = 2;
     run(s, r);
+}
+void polit_plus_split_all(benchmark::State& s) {
+    split_all_over_america(s, 3000);
+}
+// The same view from further out, as the benchmark was first set up.
+void polit_plus_split_all_5000km(benchmark::State& s) {
+    split_all_over_america(s, 5000);
 }
 
 } // namespace
@@ -89,5 +102,8 @@ BENCHMARK(night_side)->Name("render_frame/night_side")->Unit(benchmark::kMicrose
 BENCHMARK(europe_400km)->Name("render_frame/europe_400km")->Unit(benchmark::kMicrosecond);
 BENCHMARK(polit_plus_split_all)
     ->Name("render_frame/polit_plus_split_all")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(polit_plus_split_all_5000km)
+    ->Name("render_frame/polit_plus_split_all_5000km")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
