@@ -69,11 +69,12 @@ TEST(Planar, SharedEdgeSeparatesTheTwoCountriesOnTheRightSides) {
 }
 
 // Each area's outline closes: with the area kept on the left, every vertex is left as often
-// as it is reached.
+// as it is reached. Every longitude meets at a pole.
 bool arcs_close_up(const PlanarMap& m) {
     std::map<std::tuple<int, int, int>, int> flow; // (area, x, y) -> leaving minus reaching
     auto key = [](int area, IPoint p) {
-        return std::make_tuple(area, static_cast<int>(static_cast<int16_t>(p.x)), p.y);
+        int x = std::abs(p.y) == 16384 ? 0 : static_cast<int16_t>(p.x);
+        return std::make_tuple(area, x, p.y);
     };
     for (const MapArc& a : m.arcs) {
         if (a.left >= 0) {
@@ -137,6 +138,26 @@ TEST(Planar, IslandAcrossTheAntimeridianIsOneAreaWithoutASeam) {
     EXPECT_TRUE(arcs_close_up(m));
     const MapArea& a = m.areas[0];
     EXPECT_NEAR(std::abs(a.centre_x), 32768, 2); // centred on the antimeridian
+}
+
+TEST(Planar, PoleCountryStepsOverTheAntimeridianAndItsPiecesStillClose) {
+    // A polar cap like the source's Antarctica: the coast runs west all round the globe and
+    // the ring steps from 180W back to 180E at 80S, never running down to the pole.
+    Topology t = topo_from(
+        topo_json(R"([[[180,-80],[90,-65],[0,-70],[-90,-65],[-180,-80],[180,-80]]])",
+                  R"([{"type":"Polygon","id":"10","properties":{"name":"Cap"},"arcs":[[0]]}])"));
+    PlanarMap m = planar_build(t, {});
+    ASSERT_TRUE(m.extents[0].cut);
+    EXPECT_TRUE(m.warnings.empty());
+    EXPECT_TRUE(arcs_close_up(m));
+    // The pieces either side of the antimeridian are parted by a cut from the pole to 80S.
+    int32_t seam_cut = 0;
+    for (const MapArc& a : m.arcs)
+        for (size_t k = 1; k < a.pts.size(); ++k)
+            if (a.kind == EDGE_CUT && static_cast<int16_t>(a.pts[k].x) == -32768 &&
+                static_cast<int16_t>(a.pts[k - 1].x) == -32768)
+                seam_cut += std::abs(a.pts[k].y - a.pts[k - 1].y);
+    EXPECT_EQ(seam_cut, 16384 - static_cast<int32_t>(std::lround(80 * BAM_PER_DEG)));
 }
 
 TEST(Simplify, LevelsNestAndKeepTheShape) {

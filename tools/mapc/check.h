@@ -23,7 +23,7 @@ struct CheckReport {
     int water_answers = 0;       // queries answered by a lake or river, not counted in tested
     std::vector<std::pair<int, double>> per_altitude; // altitude, share correct
     std::vector<std::string> misses;                  // a few wrong answers, for the record
-    std::vector<std::string> open_rings; // area outlines not closed in their class (not yet fatal)
+    std::vector<std::string> open_rings; // area outlines not closed in their class; any one fails
 };
 
 // Checks geofiles.reg, every region file it names and world.glo in dir.

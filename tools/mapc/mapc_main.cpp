@@ -210,7 +210,8 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
     const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(cities.items));
-    bool pass = rep.errors.empty() && rep.tested > 0 && acc >= 99.0 && places_ok;
+    bool pass =
+        rep.errors.empty() && rep.open_rings.empty() && rep.tested > 0 && acc >= 99.0 && places_ok;
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

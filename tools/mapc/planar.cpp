@@ -89,6 +89,54 @@ uint32_t vertex_key(const IPoint& p) {
     return (static_cast<uint32_t>(p.x + X_MAX) << 16) | static_cast<uint32_t>(p.y + Y_MAX);
 }
 
+// Whether the outline soup of country c holds the point (x, y): parity of the segments
+// crossed going north from it.
+bool soup_holds(const std::vector<Seg>& soup, int c, double x, double y) {
+    bool inside = false;
+    for (const Seg& s : soup) {
+        if (s.left != c && s.right != c) continue;
+        if ((s.a.x < x) == (s.b.x < x)) continue;
+        double yc = s.a.y + (x - s.a.x) * (s.b.y - s.a.y) / double(s.b.x - s.a.x);
+        if (yc > y) inside = !inside;
+    }
+    return inside;
+}
+
+// Stretches of the antimeridian with country c on both sides and no source edge along them
+// (Antarctica's ring steps over the line at its coast and never runs down to the pole): the
+// pieces either side of the line need a cut there. Returned as latitude intervals.
+std::vector<std::pair<int32_t, int32_t>> antimeridian_gaps(const std::vector<Seg>& all, int c) {
+    std::vector<Seg> soup;
+    for (const Seg& s : all)
+        if (s.left == c || s.right == c) soup.push_back(s);
+    std::vector<int32_t> ys{-Y_MAX, Y_MAX};
+    for (const Seg& s : soup)
+        for (const IPoint& p : {s.a, s.b})
+            if (std::abs(p.x) == X_MAX) ys.push_back(p.y);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    // Just off the line: vertices are integers, so no crossing lands between a vertex on the
+    // line and the test point by more than a few hundredths of a unit.
+    constexpr double EPS = 1e-6;
+    std::vector<std::pair<int32_t, int32_t>> gaps;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        double mid = (ys[i] + ys[i + 1]) / 2.0;
+        bool run = false;
+        for (const Seg& s : soup) {
+            if (!s.artificial || s.a.x != s.b.x) continue;
+            if (std::min(s.a.y, s.b.y) < mid && mid < std::max(s.a.y, s.b.y)) run = true;
+        }
+        if (run || !soup_holds(soup, c, -X_MAX + EPS, mid) ||
+            !soup_holds(soup, c, X_MAX - EPS, mid))
+            continue;
+        if (!gaps.empty() && gaps.back().second == ys[i])
+            gaps.back().second = ys[i + 1];
+        else
+            gaps.push_back({ys[i], ys[i + 1]});
+    }
+    return gaps;
+}
+
 } // namespace
 
 int grid_cell(double x, double y) {
@@ -388,7 +436,7 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         for (int k = -15; k <= 15; ++k) {
             std::vector<Crossing> list = sorted_crossings(c, k + 16);
             if (list.size() % 2 != 0) {
-                if (map.extents[static_cast<size_t>(c)].south > -85) {
+                if (!soup_holds(soup, c, k * GRID_STEP + 0.5, -Y_MAX + 0.5)) {
                     odd(c, k + 16);
                     continue;
                 }
@@ -421,6 +469,10 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             for (size_t i = 0; i + 1 < ends.size(); i += 2)
                 emit_interval(c, false, 0, m, ends[i], ends[i + 1]);
         }
+        // The antimeridian where the source has no edge along it.
+        for (auto [lo, hi] : antimeridian_gaps(soup, c))
+            emit_interval(c, true, 16, 0, Crossing{double(lo), {X_MAX, lo}},
+                          Crossing{double(hi), {X_MAX, hi}});
     }
 
     // Pieces hang under their country's record.
