@@ -162,8 +162,9 @@ TEST(Planar, PoleCountryStepsOverTheAntimeridianAndItsPiecesStillClose) {
 
 TEST(Simplify, LevelsNestAndKeepTheShape) {
     MapArc arc;
-    // A long straight run with a 100 km spike in the middle and a 1 km wiggle near the end.
-    for (int i = 0; i <= 40; ++i) arc.pts.push_back({i * 100, 0});
+    // A straight run of 1.3 degrees (short enough that the globe's curve under it stays below
+    // the finest level) with a 100 km spike in the middle and a 1 km wiggle near the end.
+    for (int i = 0; i <= 40; ++i) arc.pts.push_back({i * 6, 0});
     arc.pts[20].y = 160;
     arc.pts[35].y = 2;
     simplify_arc(arc);
@@ -180,6 +181,29 @@ TEST(Simplify, LevelsNestAndKeepTheShape) {
     ring.pts = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     simplify_arc(ring);
     EXPECT_GE(ring.min_level, 2);
+}
+
+TEST(Simplify, LongStraightRunsOnTheMapKeepPointsForTheirCurveOnTheGlobe) {
+    // 16 degrees along a meridian and along the parallel 60N, a point every 50 units: straight
+    // in longitude and latitude, but the chord between the ends cuts under the globe by tens
+    // of kilometres, which shows on the screen from a few thousand kilometres.
+    struct Case {
+        const char* what;
+        IPoint step, start;
+        int coarsest;
+    };
+    const Case cases[] = {{"meridian", {0, 50}, {0, 0}, 3},
+                          {"parallel 60N", {50, 0}, {0, 10923}, 4}};
+    for (const Case& c : cases) {
+        MapArc arc;
+        for (int i = 0; i * 50 <= 2912; ++i)
+            arc.pts.push_back({c.start.x + i * c.step.x, c.start.y + i * c.step.y});
+        simplify_arc(arc);
+        int coarsest = 9;
+        for (size_t i = 1; i + 1 < arc.pts.size(); ++i)
+            coarsest = std::min(coarsest, int{arc.level[i]});
+        EXPECT_EQ(coarsest, c.coarsest) << c.what;
+    }
 }
 
 TEST(Region, RoundTripThroughTheWriterAndThePointQuery) {

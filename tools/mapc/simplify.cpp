@@ -5,7 +5,16 @@
 #include <queue>
 
 namespace {
-constexpr double KM_PER_BAM = 40030.0 / 65536.0;
+struct Vec {
+    double x, y, z;
+    Vec operator-(const Vec& o) const { return {x - o.x, y - o.y, z - o.z}; }
+};
+Vec cross(const Vec& a, const Vec& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double norm(const Vec& a) {
+    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
 } // namespace
 
 double level_km_per_pixel(int level) {
@@ -21,29 +30,26 @@ void simplify_arc(MapArc& arc, double pixel_share) {
     arc.level[n - 1] = 1;
     arc.min_level = 1;
     if (n < 3) return;
-    double mid_lat = 0;
-    for (const IPoint& p : arc.pts) mid_lat += p.y;
-    mid_lat = mid_lat / static_cast<double>(n) * 360.0 / 65536.0;
-    double sx = std::cos(mid_lat * std::numbers::pi / 180) * KM_PER_BAM;
-    std::vector<double> x(n), y(n);
+    // On the globe, not in the lon/lat plane: a run of points along a meridian or a parallel
+    // is straight on the map but curves on the screen, and the chord between its ends misses it.
+    constexpr double EARTH_KM = 6371.0;
+    constexpr double RAD_PER_BAM = 2 * std::numbers::pi / 65536.0;
+    std::vector<Vec> v(n);
     for (size_t i = 0; i < n; ++i) {
-        x[i] = arc.pts[i].x * sx;
-        y[i] = arc.pts[i].y * KM_PER_BAM;
+        double lon = arc.pts[i].x * RAD_PER_BAM, lat = arc.pts[i].y * RAD_PER_BAM;
+        v[i] = {EARTH_KM * std::cos(lat) * std::cos(lon), EARTH_KM * std::cos(lat) * std::sin(lon),
+                EARTH_KM * std::sin(lat)};
     }
     std::vector<size_t> prev(n), next(n);
     for (size_t i = 0; i < n; ++i) {
         prev[i] = i == 0 ? 0 : i - 1;
         next[i] = i + 1 < n ? i + 1 : n - 1;
     }
-    auto tri = [&](size_t i) {
-        size_t a = prev[i], b = next[i];
-        return std::abs((x[a] - x[i]) * (y[b] - y[i]) - (x[b] - x[i]) * (y[a] - y[i])) / 2;
-    };
-    // How far the point stands off the line between its neighbours: what removing it moves.
+    auto tri = [&](size_t i) { return norm(cross(v[prev[i]] - v[i], v[next[i]] - v[i])) / 2; };
+    // How far the point stands off the chord between its neighbours: what removing it moves.
     auto height = [&](size_t i, double area) {
-        size_t a = prev[i], b = next[i];
-        double base = std::hypot(x[b] - x[a], y[b] - y[a]);
-        return base > 1e-9 ? 2 * area / base : std::hypot(x[i] - x[a], y[i] - y[a]);
+        double base = norm(v[next[i]] - v[prev[i]]);
+        return base > 1e-9 ? 2 * area / base : norm(v[i] - v[prev[i]]);
     };
     using Item = std::pair<double, size_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> heap;
