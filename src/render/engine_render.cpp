@@ -1,7 +1,6 @@
 // The scanline walk: the active edge table, edge insertion by band, integer stepping, the
 // end rules, and the drawing of each row's solid, pattern, line and symbol spans.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "core/core.h"
@@ -39,29 +38,27 @@ void edges_init() {
     g_active_count = 0;
 }
 
-// Bubble passes that swap neighbours strictly out of order; equal x keeps its order.
+// Sorts the active list by x, equal x keeping its order. Bubble passes that swap neighbours
+// strictly out of order give exactly this order, as does any stable sort: here each edge
+// found left of its predecessor moves back before the first edge of larger x, one walk in
+// all for a list that is nearly in order.
 void edges_sort() {
     ActiveEdge* t = g_engine.edges;
     if (g_active_count < 2 || g_edges_in_order) return;
-    bool swapped = true;
-    while (swapped) {
-        swapped = false;
-        int16_t prev = HEAD;
-        int16_t a = t[HEAD].next;
-        while (a != TAIL) {
-            const int16_t b = t[a].next;
-            if (b == TAIL) break;
-            if (t[a].x > t[b].x) {
-                t[prev].next = b;
-                t[a].next = t[b].next;
-                t[b].next = a;
-                swapped = true;
-                prev = b; // a stays and is compared with its new neighbour
-            } else {
-                prev = a;
-                a = b;
-            }
+    int16_t a = t[HEAD].next;
+    while (a != TAIL) {
+        const int16_t b = t[a].next;
+        if (b == TAIL) break;
+        const int16_t x = t[b].x;
+        if (t[a].x <= x) {
+            a = b;
+            continue;
         }
+        t[a].next = t[b].next;
+        int16_t p = HEAD;
+        while (t[t[p].next].x <= x) p = t[p].next;
+        t[b].next = t[p].next;
+        t[p].next = b;
     }
 }
 
@@ -140,6 +137,21 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     return true;
 }
 
+// Sorts the keys of a row's new edges: a handful on most rows, so insertion sort below a
+// few dozen. The keys all differ, so every sort puts them in the same order.
+void keys_sort(uint32_t* keys, uint16_t n) {
+    if (n > 24) {
+        std::sort(keys, keys + n);
+        return;
+    }
+    for (uint16_t i = 1; i < n; ++i) {
+        const uint32_t k = keys[i];
+        uint16_t j = i;
+        for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
+        keys[j] = k;
+    }
+}
+
 // Links the row's new slots into the sorted list as inserting each in turn before the first
 // edge of equal or larger x would: by x, later slots first among equal x, before old edges.
 void edges_link_row() {
@@ -151,7 +163,7 @@ void edges_link_row() {
     uint32_t keys[ACTIVE_SLOTS];
     for (uint16_t i = 0; i < n; ++i)
         keys[i] = uint32_t{static_cast<uint16_t>(t[g_row_new[i]].x ^ 0x8000)} << 16 | (0xFFFFu - i);
-    std::sort(keys, keys + n);
+    keys_sort(keys, n);
     int16_t prev = HEAD;
     for (uint16_t i = 0; i < n; ++i) {
         const int16_t s = g_row_new[0xFFFFu - (keys[i] & 0xFFFFu)];
@@ -163,46 +175,35 @@ void edges_link_row() {
     }
 }
 
-// The band whose candidates g_band_candidates holds, -1 for none yet this frame.
-int16_t g_candidate_band = -1;
-uint16_t g_candidate_count = 0;
-// Points of the band's marked groups whose segment's upper end lies on one of the band's
-// rows, in point order: the band bitmap is walked once for the band's four rows.
-uint16_t g_band_candidates[12288];
-static_assert(sizeof g_band_candidates / sizeof g_band_candidates[0] >= 12288);
+// The stored segments by the row they start on, each row's in point order, gathered in one
+// pass a frame. A segment starts on the row of its upper end, the lower y of its two points,
+// which is the row whose band has the segment's group marked: a row's bucket holds the
+// segments that walking the marked groups of its band would start there, in the same order.
+constexpr int16_t FIRST_EDGE_ROW = ENGINE_TOP - 1;
+constexpr int ROW_BUCKETS = ENGINE_BOTTOM - FIRST_EDGE_ROW + 1;
+int16_t g_row_first[ROW_BUCKETS];   // first point of each row's bucket, -1 for none
+int16_t g_point_next_in_row[12288]; // the next point in the same bucket
+static_assert(sizeof g_point_next_in_row / sizeof g_point_next_in_row[0] >= 12288);
 
-void band_candidates_collect(int16_t band) {
-    Engine& e = g_engine;
-    g_candidate_band = band;
-    g_candidate_count = 0;
-    const int32_t first_row = int32_t{ENGINE_TOP} - 1 + 4 * band;
-    const uint8_t* row = engine_point_band_row(band);
-    // Bytes past the last stored point are never marked.
-    const uint32_t used = (uint32_t{e.point_count} + 63) / 64;
-    const uint32_t bytes = used < e.point_row_bytes ? used : e.point_row_bytes;
-    for (uint32_t k = 0; k < bytes; ++k) {
-        // Set bits lowest first, as a walk of bits 0..7 would meet them.
-        for (uint32_t bits = row[k]; bits != 0; bits &= bits - 1) {
-            const uint32_t base = k * 64 + static_cast<uint32_t>(std::countr_zero(bits)) * 8;
-            for (uint32_t i = base; i < base + 8 && i < e.point_count; ++i) {
-                if (e.styles[i].kind == 0 || i == 0) continue;
-                const int32_t py = e.points[i].y, qy = e.points[i - 1].y;
-                const int32_t upper = py < qy ? py : qy;
-                if (upper >= first_row && upper < first_row + 4)
-                    g_band_candidates[g_candidate_count++] = static_cast<uint16_t>(i);
-            }
-        }
+void row_buckets_build() {
+    const Engine& e = g_engine;
+    std::fill(g_row_first, g_row_first + ROW_BUCKETS, int16_t{-1});
+    // Walked backwards and pushed in front, so that every bucket is in point order.
+    for (int32_t i = int32_t{e.point_count} - 1; i >= 1; --i) {
+        if (e.styles[i].kind == 0) continue;
+        const int32_t py = e.points[i].y, qy = e.points[i - 1].y;
+        const int32_t row = (py < qy ? py : qy) - FIRST_EDGE_ROW;
+        if (row < 0 || row >= ROW_BUCKETS) continue; // starts below the band: never reached
+        g_point_next_in_row[i] = g_row_first[row];
+        g_row_first[row] = static_cast<int16_t>(i);
     }
 }
 
 void edges_insert_row(int16_t y) {
     Engine& e = g_engine;
-    const int16_t band = engine_band(y);
-    if (band < 0 || band >= POINT_BANDS) return;
-    if (band != g_candidate_band) band_candidates_collect(band);
-    // An edge starts on row y exactly where the upper end of its segment lies on y.
-    for (uint16_t c = 0; c < g_candidate_count; ++c) {
-        const uint16_t i = g_band_candidates[c];
+    const int32_t row = int32_t{y} - FIRST_EDGE_ROW;
+    if (row < 0 || row >= ROW_BUCKETS) return;
+    for (int16_t i = g_row_first[row]; i >= 0; i = g_point_next_in_row[i]) {
         const EdgeStyle style = e.styles[i];
         const EdgePoint p = e.points[i], q = e.points[i - 1];
         bool ok;
@@ -438,7 +439,7 @@ void engine_render() {
         ++e.symbol_count;
     }
     edges_init();
-    g_candidate_band = -1;
+    row_buckets_build();
     // Edges clipped to row top - 1 begin there; one undrawn step brings them to row top.
     edges_insert_row(ENGINE_TOP - 1);
     row_state_reset();
