@@ -3,6 +3,7 @@
 #include "mapc/attributes.h"
 #include "mapc/census.h"
 #include "mapc/check.h"
+#include "mapc/check_frames.h"
 #include "mapc/city_topics.h"
 #include "mapc/layers.h"
 #include "mapc/planar.h"
@@ -207,6 +208,13 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     std::printf("  %d further queries answered by a lake or river (not counted)\n",
                 rep.water_answers);
     for (const auto& m : rep.misses) std::printf("  miss: %s\n", m.c_str());
+    const FrameSweepReport frames = frame_sweep(dir, FrameSweepOptions{});
+    if (!frames.error.empty()) std::printf("  error: frames: %s\n", frames.error.c_str());
+    std::printf("  frames: %d views drawn, at most %d of %d points stored and %d edges active on "
+                "a row; %d filled the point store\n",
+                frames.views, frames.largest_points, frames.capacity, frames.largest_active_edges,
+                frames.full);
+    for (const auto& w : frames.worst) std::printf("  full: %s\n", w.c_str());
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
     const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(cities.items));

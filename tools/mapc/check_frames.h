@@ -1,0 +1,24 @@
+// Whole frames of the built map files drawn by the product's own renderer, from many eyes:
+// the engine's point store holds a fixed number of points a frame, and a view that asks for
+// more must not go unnoticed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FrameSweepOptions {
+    int views = 1500;        // random eyes, uniform on the globe, altitude 250..15000 km
+    unsigned seed = 1994062; // the same eyes on every run
+};
+
+struct FrameSweepReport {
+    int views = 0;
+    int largest_points = 0, capacity = 0; // most points stored in one frame, and the store
+    int largest_active_edges = 0;
+    int full = 0;                   // frames that filled the store
+    std::vector<std::string> worst; // a few of them, for the record
+    std::string error;              // a frame that could not be set up
+};
+
+// Draws the views into the emulated screen (the host is opened headless and closed again).
+FrameSweepReport frame_sweep(const std::string& dir, const FrameSweepOptions& options);
