@@ -1,6 +1,8 @@
 // Colour resolution along one scanline: the colour set of each fill class, the end lists
 // that pair the edges beginning or ending on the row, the day/night crossings, and the
 // visible colour written into the solid and pattern span lists. Also the night colours.
+#include <bit>
+
 #include "core/core.h"
 #include "render/engine_internal.h"
 
@@ -39,6 +41,8 @@ void end_list_reset(int16_t cls) {
     h.first_x = -32768;
     h.last_x = -32768;
     h.count = 0;
+    RowState& r = g_engine.row;
+    r.pending_classes = static_cast<uint16_t>(r.pending_classes & ~(1u << cls));
 }
 
 void end_list_resolve_class(int16_t cls) {
@@ -97,6 +101,8 @@ void row_state_reset() {
     for (int16_t c = 0; c < FILL_CLASSES; ++c) end_list_reset(c);
     r.highest_pending = 0;
     r.pending_floor = 32767;
+    r.pending_classes = 0;
+    r.filled_classes = 0;
     r.crossing_count = 0;
     r.crossings[0] = r.crossings[1] = -32768;
     r.crossings[2] = r.crossings[3] = 0;
@@ -112,12 +118,14 @@ void end_lists_resolve(int16_t x) {
     RowState& r = g_engine.row;
     if (x <= r.pending_floor) return; // no list ends before x
     // Resolving a class changes only its own list, so the new highest class with entries and
-    // the lowest last x are gathered in the same pass.
+    // the lowest last x are gathered in the same pass. Only classes with entries are visited,
+    // lowest first; none lies above the highest pending class.
     int16_t top = 0;
     int16_t floor = 32767;
-    for (int16_t c = 1; c <= r.highest_pending; ++c) {
+    for (uint32_t bits = r.pending_classes & ~1u; bits != 0; bits &= bits - 1) {
+        const int16_t c = static_cast<int16_t>(std::countr_zero(bits));
+        if (c > r.highest_pending) break;
         const EndListHeader& h = r.end_headers[c];
-        if (h.count == 0) continue;
         if (h.last_x < x) end_list_resolve_class(c);
         if (h.count == 0) continue;
         top = c;
@@ -132,16 +140,13 @@ void colour_resolve(int16_t x) {
     const bool unchanged = r.last_toggled != 1 && r.last_toggled < r.visible_class;
     r.last_toggled = 0;
     if (unchanged) return;
-    const bool lit = colour_set(1)[0] != 0;
+    const bool lit = (r.filled_classes & 2u) != 0;
     if (lit != ((r.crossing_count & 1) != 0) && r.crossing_count < 4)
         r.crossings[r.crossing_count++] = x;
-    int16_t visible = 0;
-    for (int16_t c = r.highest_touched; c >= 1; --c) {
-        if (colour_set(c)[0] != 0) {
-            visible = c;
-            break;
-        }
-    }
+    // The highest class from the highest touched down to 1 whose set is not empty.
+    const uint32_t candidates = r.filled_classes & ((2u << r.highest_touched) - 1u) & ~1u;
+    const int16_t visible =
+        static_cast<int16_t>(candidates != 0 ? 31 - std::countl_zero(candidates) : 0);
     r.visible_class = visible;
     r.highest_touched = visible;
     const bool night = (r.crossing_count & 1) == 0;

@@ -84,7 +84,9 @@ struct EndListHeader {
 struct RowState {
     EndListHeader end_headers[FILL_CLASSES];
     int16_t highest_pending;
-    int16_t pending_floor; // no class with end-list entries has its last x below this
+    int16_t pending_floor;    // no class with end-list entries has its last x below this
+    uint16_t pending_classes; // bit c: class c's end list has entries
+    uint16_t filled_classes;  // bit c: class c's colour set is not empty
     int16_t crossings[4];
     int16_t crossing_count;
     int16_t last_toggled;
@@ -139,6 +141,7 @@ inline void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t 
         h.first_x = x_first;
         h.last_x = x_last;
         if (x_last < r.pending_floor) r.pending_floor = x_last;
+        r.pending_classes = static_cast<uint16_t>(r.pending_classes | (1u << cls));
     } else if (x_last > h.last_x) {
         h.last_x = x_last;
     }
@@ -164,6 +167,9 @@ inline void colour_toggle(int16_t cls, uint16_t word) {
             set[COLOUR_SET_WORDS - 2] = word; // all seven full: overwrite the last
         }
     }
+    const uint16_t bit = static_cast<uint16_t>(1u << cls);
+    r.filled_classes =
+        static_cast<uint16_t>(set[0] != 0 ? r.filled_classes | bit : r.filled_classes & ~bit);
     r.last_toggled = cls;
     if (r.highest_touched < cls) r.highest_touched = cls;
 }

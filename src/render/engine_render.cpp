@@ -114,6 +114,16 @@ void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     }
 }
 
+uint8_t stroke_colour(const ActiveEdge& a) {
+    if (a.kind == 0x10) return static_cast<uint8_t>(a.left & 0xFF);
+    if (a.kind & 0x20) return 1;
+    if (a.kind & 0x40) return 19;
+    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
+}
+
+// Each slot's stroke, fixed when the edge is set up: 0 for none, else 0x100 + the colour.
+uint16_t g_edge_stroke[ACTIVE_SLOTS];
+
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
 bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
@@ -132,6 +142,7 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     // Both rules come out as the end-list rule for every chain the feeding produces.
     a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
     edge_setup(a, x0, y0, x1, y1);
+    g_edge_stroke[s] = static_cast<uint16_t>((a.kind & 0xF0) != 0 ? 0x100u | stroke_colour(a) : 0u);
     g_row_new[g_row_new_count++] = s;
     ++g_active_count;
     return true;
@@ -220,13 +231,6 @@ void edges_insert_row(int16_t y) {
     edges_link_row();
 }
 
-uint8_t stroke_colour(const ActiveEdge& a) {
-    if (a.kind == 0x10) return static_cast<uint8_t>(a.left & 0xFF);
-    if (a.kind & 0x20) return 1;
-    if (a.kind & 0x40) return 19;
-    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
-}
-
 void scanline_step(int16_t y) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
@@ -291,12 +295,13 @@ void scanline_step(int16_t y) {
             const uint8_t rule =
                 static_cast<uint8_t>(a.end_y == y ? (a.end_rules >> 2) & 3 : a.end_rules & 3);
             a.end_rules = static_cast<uint8_t>(a.end_rules & 0x0C);
-            if ((a.kind & 0xF0) != 0 && w > 0 && p + w > 0 && r.line_count < LINE_SPAN_LIMIT) {
+            const uint16_t stroke = g_edge_stroke[s];
+            if (stroke != 0 && w > 0 && p + w > 0 && r.line_count < LINE_SPAN_LIMIT) {
                 const int32_t x0 = p < 0 ? 0 : p;
                 int32_t x1 = p + w - 1;
                 if (x1 > ENGINE_RIGHT) x1 = ENGINE_RIGHT;
                 line_span_add(static_cast<int16_t>(x0), static_cast<int16_t>(x1 - x0 + 1),
-                              stroke_colour(a));
+                              static_cast<uint8_t>(stroke));
             }
             const int16_t cls = static_cast<int16_t>(a.kind & 0x0F);
             if (a.mode != MODE_LEVEL && cls != 0) {
@@ -383,9 +388,37 @@ void draw_pattern_spans(int16_t y) {
         draw_pattern_span(static_cast<int16_t>(from), ENGINE_RIGHT, y, word);
 }
 
+// A run that touches or overlaps the run drawn just before it in the same colour is drawn
+// as one with it: the pixels come out the same, for a run only ever sets its own pixels to
+// its colour and no run lies between the two.
 void draw_line_spans(int16_t y) {
     const Engine& e = g_engine;
-    draw_row_runs(e.lines, e.row.line_count, y);
+    const int16_t n = e.row.line_count;
+    LineSpan runs[LINE_SPAN_LIMIT];
+    int16_t count = 0;
+    int32_t from = 0, to = -1; // the run being gathered: pixels from..to
+    uint8_t colour = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const LineSpan& l = e.lines[i];
+        const int32_t x = l.x, last = x + l.width - 1;
+        if (last < x) continue; // draws nothing
+        const uint8_t c = l.colour;
+        if (c == colour && x <= to + 1 && from <= last + 1) {
+            if (x < from) from = x;
+            if (last > to) to = last;
+            continue;
+        }
+        if (to >= from)
+            runs[count++] =
+                LineSpan{static_cast<int16_t>(from), static_cast<int16_t>(to - from + 1), colour};
+        from = x;
+        to = last;
+        colour = c;
+    }
+    if (to >= from)
+        runs[count++] =
+            LineSpan{static_cast<int16_t>(from), static_cast<int16_t>(to - from + 1), colour};
+    draw_row_runs(runs, count, y);
 }
 
 void draw_symbol_rows(int16_t y) {
@@ -393,7 +426,10 @@ void draw_symbol_rows(int16_t y) {
     const int16_t band = static_cast<int16_t>(engine_band(y) + 1);
     if (band < 0 || band >= SYMBOL_BANDS) return;
     const uint8_t* row = engine_symbol_band_row(band);
-    for (uint16_t k = 0; k < e.symbol_row_bytes; ++k) {
+    // Bytes past the last queued symbol are never marked.
+    const uint32_t used = (uint32_t{e.symbol_count} + 63) / 64;
+    const uint32_t bytes = used < e.symbol_row_bytes ? used : e.symbol_row_bytes;
+    for (uint32_t k = 0; k < bytes; ++k) {
         const uint8_t bits = row[k];
         if (bits == 0) continue;
         for (int b = 0; b < 8; ++b) {
