@@ -5,6 +5,7 @@
 #include "camera/camera.h"
 #include "core/core.h"
 #include "mapdata/mapdata.h"
+#include "render/far_reach.h"
 #include "render/render.h"
 
 namespace {
@@ -114,7 +115,10 @@ uint8_t area_detail_level(const uint8_t* area) {
     return static_cast<uint8_t>(level < 0 ? 0 : level);
 }
 
-void arc_feed(const Region& region, const uint8_t* arc) {
+namespace {
+
+// arc_feed with this frame's far-point bound.
+void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far) {
     const Camera& c = g_camera;
     const TableHeader& features = region.features;
     int level = 0;
@@ -150,14 +154,35 @@ void arc_feed(const Region& region, const uint8_t* arc) {
     chain_begin(chain, e, colour_a, colour_b);
     ArcWalk w = arc_walk_begin(region, arc);
     bool prev_near = true;
+    // The last point projected, and how far from it points surely lie off the screen (-2
+    // while not yet worked out).
+    Angle anchor_lat = 0, anchor_lon = 0;
+    int32_t reach = -1;
     do {
         if (w.level > level) continue;
+        if (!prev_near && w.level > 3) {
+            // A fine point after one that was not near is fed only if it is near itself; one
+            // surely far from the screen is passed over as projecting it would have.
+            if (reach == -2)
+                reach = far_reach(c, far, anchor_lat, wrap_i16(int32_t{anchor_lon} + c.earth_turn));
+            if (reach >= 0 && angle_distance(anchor_lat, anchor_lon, w.lat, w.lon) <= reach)
+                continue;
+        }
         const ScreenPoint sp = project_geo(c, w.lat, w.lon);
-        const bool n = screen_near(sp, 50);
+        const bool n = screen_near(sp, ARC_NEAR_MARGIN);
         // Off-screen stretches keep only their coarse points: enough for the fill toggles.
         if (prev_near || n || w.level <= 3) chain_add_point(chain, sp.x, sp.y);
         prev_near = n;
+        anchor_lat = w.lat;
+        anchor_lon = w.lon;
+        reach = -2;
     } while (arc_walk_next(w));
+}
+
+} // namespace
+
+void arc_feed(const Region& region, const uint8_t* arc) {
+    arc_feed_with(region, arc, far_frame(g_camera));
 }
 
 void symbol_feature_place(uint8_t* point) {
@@ -196,8 +221,9 @@ void map_overlay_produce() {
         feature_set_level(f, level);
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
+    const FarFrame far = far_frame(c);
     for (int16_t j = 0; j < region.arcs.total; ++j)
-        arc_feed(region, table_element(region.arcs, static_cast<uint16_t>(j)));
+        arc_feed_with(region, table_element(region.arcs, static_cast<uint16_t>(j)), far);
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {
