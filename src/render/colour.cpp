@@ -45,10 +45,44 @@ void end_list_reset(int16_t cls) {
     r.pending_classes = static_cast<uint16_t>(r.pending_classes & ~(1u << cls));
 }
 
-void end_list_resolve_class(int16_t cls) {
-    EndListHeader& h = g_engine.row.end_headers[cls];
-    EndEntry* list = end_list(cls);
-    const int16_t n = h.count;
+// The steps below for the list of two entries that most vertices leave: the same tests in
+// the same order, written out.
+void end_list_pair_match(int16_t cls, EndEntry& a, EndEntry& b) {
+    if (a.left != 0) {
+        if (a.right == a.left) {
+            a.right = 0;
+            a.left = 0;
+        } else if (b.right == a.left) {
+            b.right = 0;
+            a.left = 0;
+        }
+    }
+    if (b.left != 0) {
+        if (a.right == b.left) {
+            a.right = 0;
+            b.left = 0;
+        } else if (b.right == b.left) {
+            b.right = 0;
+            b.left = 0;
+        }
+    }
+    if (a.right != 0 && b.right == a.right) {
+        colour_toggle(cls, a.right);
+        a.right = 0;
+        b.right = 0;
+    }
+    if (a.left != 0 && b.left == a.left) {
+        colour_toggle(cls, a.left);
+        a.left = 0;
+        b.left = 0;
+    }
+}
+
+void end_list_match(int16_t cls, EndEntry* list, int16_t n) {
+    if (n == 2) {
+        end_list_pair_match(cls, list[0], list[1]);
+        return;
+    }
     // A left colour met by an equal right colour continues across: nothing toggles.
     for (int16_t j = 0; j < n; ++j) {
         if (list[j].left == 0) continue;
@@ -84,6 +118,13 @@ void end_list_resolve_class(int16_t cls) {
             }
         }
     }
+}
+
+void end_list_resolve_class(int16_t cls) {
+    EndListHeader& h = g_engine.row.end_headers[cls];
+    EndEntry* list = end_list(cls);
+    const int16_t n = h.count;
+    end_list_match(cls, list, n);
     int16_t kept = 0;
     for (int16_t j = 0; j < n; ++j)
         if (list[j].left != 0 || list[j].right != 0) list[kept++] = list[j];

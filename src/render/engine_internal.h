@@ -159,8 +159,10 @@ inline void colour_toggle(int16_t cls, uint16_t word) {
         int i = 0;
         while (i < COLOUR_SET_WORDS - 1 && set[i] != 0 && set[i] != word) ++i;
         if (i < COLOUR_SET_WORDS - 1 && set[i] == word) {
-            for (; i < COLOUR_SET_WORDS - 2; ++i) set[i] = set[i + 1];
-            set[COLOUR_SET_WORDS - 2] = 0;
+            // The set's words are a run from place 0 with zeros after it, so moving up
+            // stops at the first zero.
+            for (; i < COLOUR_SET_WORDS - 2 && set[i + 1] != 0; ++i) set[i] = set[i + 1];
+            set[i] = 0;
         } else if (i < COLOUR_SET_WORDS - 1) {
             set[i] = word; // first free place
         } else {
