@@ -388,37 +388,9 @@ void draw_pattern_spans(int16_t y) {
         draw_pattern_span(static_cast<int16_t>(from), ENGINE_RIGHT, y, word);
 }
 
-// A run that touches or overlaps the run drawn just before it in the same colour is drawn
-// as one with it: the pixels come out the same, for a run only ever sets its own pixels to
-// its colour and no run lies between the two.
 void draw_line_spans(int16_t y) {
     const Engine& e = g_engine;
-    const int16_t n = e.row.line_count;
-    LineSpan runs[LINE_SPAN_LIMIT];
-    int16_t count = 0;
-    int32_t from = 0, to = -1; // the run being gathered: pixels from..to
-    uint8_t colour = 0;
-    for (int16_t i = 0; i < n; ++i) {
-        const LineSpan& l = e.lines[i];
-        const int32_t x = l.x, last = x + l.width - 1;
-        if (last < x) continue; // draws nothing
-        const uint8_t c = l.colour;
-        if (c == colour && x <= to + 1 && from <= last + 1) {
-            if (x < from) from = x;
-            if (last > to) to = last;
-            continue;
-        }
-        if (to >= from)
-            runs[count++] =
-                LineSpan{static_cast<int16_t>(from), static_cast<int16_t>(to - from + 1), colour};
-        from = x;
-        to = last;
-        colour = c;
-    }
-    if (to >= from)
-        runs[count++] =
-            LineSpan{static_cast<int16_t>(from), static_cast<int16_t>(to - from + 1), colour};
-    draw_row_runs(runs, count, y);
+    draw_row_runs(e.lines, e.row.line_count, y);
 }
 
 void draw_symbol_rows(int16_t y) {
