@@ -240,6 +240,9 @@ void scanline_step(int16_t y) {
     uint16_t active_here = 0;
     int16_t kept_x = -32768;
     bool in_order = true;
+    // Only this walk appends line spans, so their count is kept here and stored at the end.
+    LineSpan* const lines = e.lines;
+    int16_t line_count = r.line_count;
     while (s != TAIL) {
         ActiveEdge& a = t[s];
         const int16_t next = a.next;
@@ -295,13 +298,15 @@ void scanline_step(int16_t y) {
             const uint8_t rule =
                 static_cast<uint8_t>(a.end_y == y ? (a.end_rules >> 2) & 3 : a.end_rules & 3);
             a.end_rules = static_cast<uint8_t>(a.end_rules & 0x0C);
+            // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
             const uint16_t stroke = g_edge_stroke[s];
-            if (stroke != 0 && w > 0 && p + w > 0 && r.line_count < LINE_SPAN_LIMIT) {
+            if (stroke != 0) {
                 const int32_t x0 = p < 0 ? 0 : p;
-                int32_t x1 = p + w - 1;
-                if (x1 > ENGINE_RIGHT) x1 = ENGINE_RIGHT;
-                line_span_add(static_cast<int16_t>(x0), static_cast<int16_t>(x1 - x0 + 1),
-                              static_cast<uint8_t>(stroke));
+                const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
+                if (x1 >= x0 && line_count < LINE_SPAN_LIMIT)
+                    lines[line_count++] =
+                        LineSpan{static_cast<int16_t>(x0), static_cast<int16_t>(x1 - x0 + 1),
+                                 static_cast<uint8_t>(stroke)};
             }
             const int16_t cls = static_cast<int16_t>(a.kind & 0x0F);
             if (a.mode != MODE_LEVEL && cls != 0) {
@@ -326,6 +331,7 @@ void scanline_step(int16_t y) {
         }
         s = next;
     }
+    r.line_count = line_count;
     g_edges_in_order = in_order;
     if (active_here > e.max_active) e.max_active = active_here;
     end_lists_resolve(32767);
