@@ -40,40 +40,6 @@ int16_t free_kb_above_reserve() {
     return static_cast<int16_t>(static_cast<uint16_t>(shifted & 0xFFFFu));
 }
 
-uint8_t clip_code(int16_t x, int16_t y) {
-    uint8_t code = 0;
-    if (x > ENGINE_RIGHT) code |= 4;
-    if (y < ENGINE_TOP)
-        code |= 2;
-    else if (y > ENGINE_BOTTOM)
-        code |= 1;
-    return code;
-}
-
-// Stores one point; style zero marks a chain start or restart.
-uint16_t store_point(int16_t x, int16_t y, uint8_t flags, uint16_t left, uint16_t right,
-                     uint8_t kind) {
-    Engine& e = g_engine;
-    const uint16_t i = e.point_count;
-    e.points[i] = EdgePoint{x, y, flags};
-    e.styles[i] = EdgeStyle{left, right, kind};
-    e.point_count = static_cast<uint16_t>(i + 1);
-    return i;
-}
-
-void mark_point_band(int16_t upper_y, uint16_t index) {
-    const int16_t band = engine_band(upper_y);
-    if (band < 0 || band >= POINT_BANDS) return; // cannot happen with stored segments
-    engine_point_band_row(band)[index / 64] |= static_cast<uint8_t>(1u << ((index % 64) / 8));
-}
-
-// x where the segment from (ax, ay) to (bx, by) crosses row top - 1, measured from b.
-int16_t cross_above_top(int16_t ax, int16_t ay, int16_t bx, int16_t by) {
-    const int64_t num = (int64_t{bx} - ax) * (int64_t{by} - ENGINE_TOP + 1);
-    const int64_t den = int64_t{by} - ay;
-    return wrap_i16(static_cast<int32_t>(int64_t{bx} - num / den));
-}
-
 } // namespace
 
 bool engine_begin_frame() {
@@ -153,60 +119,7 @@ void chain_begin(ChainBuilder& chain, uint8_t kind, uint16_t colour_a, uint16_t 
 }
 
 void chain_add_point(ChainBuilder& c, int16_t x, int16_t y) {
-    Engine& e = g_engine;
-    if (!e.ready) return;
-    if (!c.first && x == c.prev_x && y == c.prev_y) return;
-    if (e.point_count + 2 >= e.point_capacity) return; // full for this frame
-    const uint8_t code = clip_code(x, y);
-    if (c.first) {
-        c.prev_x = x;
-        c.prev_y = y;
-        c.prev_code = code;
-        c.first = false;
-        return;
-    }
-    constexpr int16_t above = ENGINE_TOP - 1;
-    if ((code & c.prev_code) != 0) {
-        c.connected = false;
-    } else {
-        const int16_t qx = c.prev_x, qy = c.prev_y;
-        int16_t upper;
-        uint16_t end;
-        if (qy < y) { // running down the screen
-            if (!c.connected) {
-                if (qy < above) {
-                    store_point(cross_above_top(qx, qy, x, y), above, c.restarted, 0, 0, 0);
-                } else {
-                    store_point(qx, qy, c.restarted, 0, 0, 0);
-                }
-            }
-            upper = qy < above ? above : qy;
-            end = store_point(x, y, 0, c.colour_b, c.colour_a, c.kind);
-            c.connected = true;
-        } else if (qy > y) { // running up
-            if (!c.connected) store_point(qx, qy, c.restarted, 0, 0, 0);
-            if (y < above) {
-                end = store_point(cross_above_top(x, y, qx, qy), above, 0, c.colour_a, c.colour_b,
-                                  c.kind);
-                c.connected = false;
-                upper = above;
-            } else {
-                end = store_point(x, y, 0, c.colour_a, c.colour_b, c.kind);
-                c.connected = true;
-                upper = y;
-            }
-        } else { // level
-            if (!c.connected) store_point(qx, qy, c.restarted, 0, 0, 0);
-            end = store_point(x, y, 0, c.colour_b, c.colour_a, c.kind);
-            c.connected = true;
-            upper = y;
-        }
-        mark_point_band(upper, end);
-    }
-    c.restarted = 1;
-    c.prev_x = x;
-    c.prev_y = y;
-    c.prev_code = code;
+    chain_feed_point(c, x, y);
 }
 
 void symbol_add(int16_t x, int16_t y, uint8_t code) {

@@ -2,6 +2,7 @@
 // the parts of each circle that face the eye.
 #include "camera/camera.h"
 #include "core/core.h"
+#include "render/engine_internal.h"
 #include "render/render.h"
 
 const GridIncrement GRID_INCREMENTS[GRID_INCREMENT_COUNT] = {
@@ -24,7 +25,7 @@ struct GridParams {
 void feed_geo(ChainBuilder& chain, const Camera& c, Angle lat, Angle lon) {
     ScreenPoint sp;
     project_point(c, vec_from_geo(lat, lon, c.radius), sp);
-    chain_add_point(chain, sp.x, sp.y);
+    chain_feed_point(chain, sp.x, sp.y);
 }
 
 void parallel_draw(const Camera& c, const GridParams& g, Angle lat, uint16_t colour) {

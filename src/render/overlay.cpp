@@ -5,6 +5,7 @@
 #include "camera/camera.h"
 #include "core/core.h"
 #include "mapdata/mapdata.h"
+#include "render/engine_internal.h"
 #include "render/far_reach.h"
 #include "render/render.h"
 
@@ -171,7 +172,7 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far
         const ScreenPoint sp = project_geo(c, w.lat, w.lon);
         const bool n = screen_near(sp, ARC_NEAR_MARGIN);
         // Off-screen stretches keep only their coarse points: enough for the fill toggles.
-        if (prev_near || n || w.level <= 3) chain_add_point(chain, sp.x, sp.y);
+        if (prev_near || n || w.level <= 3) chain_feed_point(chain, sp.x, sp.y);
         prev_near = n;
         anchor_lat = w.lat;
         anchor_lon = w.lon;
