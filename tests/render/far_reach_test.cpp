@@ -103,7 +103,13 @@ TEST(FarReach, FarOffTheScreenReachesFurtherThanAtItsEdge) {
 }
 
 TEST(FarReach, VectorRoundingStaysWithinTheAssumedError) {
-    // The bound counts on the table sine and vec_from_geo's roundings staying this close.
+    // The bound counts on the table sine staying within 2 of 16384 sin, every angle, and so
+    // vec_from_geo's roundings within the error far_frame allows.
+    double worst_sine = 0;
+    for (int32_t a = -32768; a < 32768; ++a)
+        worst_sine = std::max(worst_sine, std::abs(fx_sin(static_cast<Angle>(a)) -
+                                                   16384.0 * std::sin(a * M_PI / 32768)));
+    EXPECT_LE(worst_sine, 2.0);
     set_view(View{0, 0, 10000, 0, 0, 0, 28});
     const FarFrame frame = far_frame(g_camera);
     const double r = g_camera.radius;
