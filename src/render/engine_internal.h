@@ -154,6 +154,8 @@ inline uint16_t engine_store_point(int16_t x, int16_t y, uint8_t flags, uint16_t
     return i;
 }
 
+// The band bitmap mark of a stored segment. The scanline walk finds new edges through its
+// own per-row buckets, which meet the same segments as walking these marks would.
 inline void engine_mark_point_band(int16_t upper_y, uint16_t index) {
     const int16_t band = engine_band(upper_y);
     if (band < 0 || band >= POINT_BANDS) return; // cannot happen with stored segments

@@ -1,4 +1,4 @@
-// The scanline walk: the active edge table, edge insertion by band, integer stepping, the
+// The scanline walk: the active edge table, edge insertion row by row, integer stepping, the
 // end rules, and the drawing of each row's solid, pattern, line and symbol spans.
 #include <algorithm>
 #include <cstring>
