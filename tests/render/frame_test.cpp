@@ -1,10 +1,13 @@
 // Memory failures of a frame: the scratch arrays of the rim and the terminator (402, 404)
 // and the engine's frame buffers (922 through render_frame).
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "camera/camera.h"
 #include "core/core.h"
 #include "frame_setup.h"
+#include "mapwrite/mapwrite.h"
 #include "render_test_util.h"
 
 namespace {
@@ -161,6 +164,116 @@ TEST(RenderFrameMemory, FrameBuffersThatCannotBeHadLog922AndDrawNothing) {
         engine_end_frame();
         host_close();
     }
+    error_log_init(g_error_log);
+}
+
+// A country 20 degrees square whose coast is a saw of fine points (level 6) between its
+// corners (level 1): at 3000 km its area is drawn at level 6 and the saw is fed, one level
+// coarser it is a plain square.
+std::string write_saw_coast_map(const std::filesystem::path& dir) {
+    NamePoolBuilder names;
+    RegionContents r;
+    r.bounds.alt_low = 0;
+    r.bounds.alt_high = 32767;
+    Feature f;
+    f.name = static_cast<uint16_t>(names.add("Sawland"));
+    f.lon = f.lat = 1820; // 10 degrees
+    f.kind = 107;
+    f.size = 250;
+    f.half_width = f.half_height = 1820;
+    f.colour = f.season_colour = 0xFF06;
+    f.political = 1;
+    r.areas.push_back(f);
+    r.points.push_back(Feature{}); // the reserved origin slot
+    ArcSpec a;
+    a.side_b = -1;
+    a.side_a = 0; // the land on the left, walked anticlockwise
+    a.kind = 0x22;
+    a.min_level = 1;
+    const int side = 3640, tooth = 40; // 20 degrees; a tooth of 0.22 degree
+    const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const auto& d : dirs) {
+        for (int run = 0; run < side; run += tooth) {
+            const int out = run + tooth < side ? 1 : 0; // the last step lands on the corner
+            const int8_t level = out ? 6 : 1;
+            // Half a tooth forward and out to the sea side, then back onto the line.
+            a.deltas.push_back(ArcDelta{static_cast<int8_t>(d[0] * tooth / 2 + d[1] * 10),
+                                        static_cast<int8_t>(d[1] * tooth / 2 - d[0] * 10), 6});
+            a.deltas.push_back(ArcDelta{static_cast<int8_t>(d[0] * tooth / 2 - d[1] * 10),
+                                        static_cast<int8_t>(d[1] * tooth / 2 + d[0] * 10), level});
+        }
+    }
+    r.groups[0].push_back(a);
+    r.names = names.bytes();
+    std::vector<uint8_t> bytes;
+    if (std::string e = mapwrite_region(r, &bytes); !e.empty()) return e;
+    if (std::string e = mapwrite_save((dir / "saw.geo").string(), bytes); !e.empty()) return e;
+    RegistryEntry e;
+    e.bounds = r.bounds;
+    e.name = "saw";
+    if (std::string err = mapwrite_registry({e}, &bytes); !err.empty()) return err;
+    return mapwrite_save((dir / "geofiles.reg").string(), bytes);
+}
+
+// A frame whose points overflow the store is fed again coarser and comes out exactly as the
+// coarser frame does with room to spare; one that fits is drawn as it is.
+TEST(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutline) {
+    const std::filesystem::path dir =
+        std::filesystem::path(BELVU_BINARY_DIR) / "render-coarser-feed";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(write_saw_coast_map(dir), "");
+    FrameRequest r;
+    r.map_dir = dir.string();
+    r.utc = DAY_UTC;
+    r.lat_deg = 10;
+    r.lon_deg = 10;
+    r.alt_km = 3000;
+    r.grid = -1;
+    // Draws the view with `free_bytes` left on the heap (0: all of it) at a detail factor;
+    // the screen, the points stored and the coarser feeds taken.
+    struct Shot {
+        std::vector<uint8_t> px;
+        int points, capacity, feeds;
+    };
+    auto draw = [&](uint32_t free_bytes, int16_t detail) {
+        error_log_init(g_error_log);
+        host_open_headless(HostConfig{});
+        host_video_set_mode(0x12);
+        EXPECT_EQ(frame_prepare(r), "");
+        EXPECT_EQ(frame_load_map(r), "");
+        g_render_settings.detail_factor = detail;
+        Shot s;
+        {
+            std::optional<HeapFiller> filler;
+            if (free_bytes != 0) filler.emplace(free_bytes);
+            render_frame(nullptr);
+            s.points = engine_stats().points;
+            s.capacity = engine_stats().point_capacity;
+        }
+        s.feeds = render_frame_coarser_feeds();
+        EXPECT_TRUE(error_ok());
+        EXPECT_EQ(g_render_settings.detail_factor, detail) << "the setting is left as it was";
+        s.px.assign(640 * 480, 0);
+        host_vga_snapshot(s.px.data());
+        frame_unload_map();
+        host_close();
+        return s;
+    };
+    const Shot roomy = draw(0, 4), roomy_coarser = draw(0, 2);
+    ASSERT_EQ(roomy.feeds, 0);
+    ASSERT_GT(roomy.points, roomy_coarser.points) << "the coarser level has fewer points";
+    // The smallest budget row: 512 points, too few for the view at its own level.
+    const uint32_t row6 = 22404 + 10 * 1024 + 512;
+    const Shot tight = draw(row6, 4);
+    ASSERT_EQ(tight.capacity, 512);
+    ASSERT_GT(roomy.points + 2, tight.capacity);
+    ASSERT_LT(roomy_coarser.points + 2, tight.capacity);
+    EXPECT_EQ(tight.feeds, 1);
+    EXPECT_EQ(tight.points, roomy_coarser.points);
+    EXPECT_TRUE(tight.px == roomy_coarser.px) << "drawn as the coarser frame, no streaks";
+    const Shot plenty = draw(0, 2);
+    EXPECT_TRUE(plenty.px == roomy_coarser.px);
+    g_render_settings.detail_factor = 4;
     error_log_init(g_error_log);
 }
 

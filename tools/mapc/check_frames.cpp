@@ -69,7 +69,9 @@ FrameSweepReport frame_sweep(const std::string& dir, const FrameSweepOptions& op
         rep.capacity = s.point_capacity;
         rep.largest_points = std::max(rep.largest_points, int{s.points});
         rep.largest_active_edges = std::max(rep.largest_active_edges, int{s.max_active_edges});
-        if (s.points + 2 >= s.point_capacity) {
+        const bool filled = s.points + 2 >= s.point_capacity;
+        if (render_frame_coarser_feeds() > 0 && !filled) ++rep.coarser;
+        if (filled) {
             ++rep.full;
             if (rep.worst.size() < 12) {
                 char buf[120];

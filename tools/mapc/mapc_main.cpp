@@ -211,15 +211,15 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     const FrameSweepReport frames = frame_sweep(dir, FrameSweepOptions{});
     if (!frames.error.empty()) std::printf("  error: frames: %s\n", frames.error.c_str());
     std::printf("  frames: %d views drawn, at most %d of %d points stored and %d edges active on "
-                "a row; %d filled the point store\n",
+                "a row; %d drawn coarser to fit the point store, %d filled it even so\n",
                 frames.views, frames.largest_points, frames.capacity, frames.largest_active_edges,
-                frames.full);
+                frames.coarser, frames.full);
     for (const auto& w : frames.worst) std::printf("  full: %s\n", w.c_str());
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
     const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(cities.items));
-    bool pass =
-        rep.errors.empty() && rep.open_rings.empty() && rep.tested > 0 && acc >= 99.0 && places_ok;
+    bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
+                frames.full == 0 && rep.tested > 0 && acc >= 99.0 && places_ok;
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }
