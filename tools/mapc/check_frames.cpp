@@ -44,6 +44,9 @@ FrameSweepReport frame_sweep(const std::string& dir, const FrameSweepOptions& op
         r.lon_deg = 360 * unit() - 180;
         r.alt_km = static_cast<int>(std::lround(250 * std::pow(60.0, unit())));
         r.style = i % 3;
+        // Raised views see far over the horizon: many more coasts in one frame.
+        r.elev_deg = (i % 4) * 20;
+        r.azim_deg = (i * 37) % 360;
         r.split = i % 5 == 0 ? 2 : 0;
         views.push_back(r);
     }

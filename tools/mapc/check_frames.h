@@ -7,7 +7,7 @@
 #include <vector>
 
 struct FrameSweepOptions {
-    int views = 1500;        // random eyes, uniform on the globe, altitude 250..15000 km
+    int views = 1500; // random eyes, uniform on the globe, 250..15000 km, raised 0..60 degrees
     unsigned seed = 1994062; // the same eyes on every run
 };
 
