@@ -72,35 +72,32 @@ void draw_pixel(int16_t x, int16_t y, uint16_t c) {
 }
 
 void draw_row_runs(const RowRun* runs, int16_t n, int16_t y) {
-    // Set/Reset is loaded only when the colour changes and Enable Set/Reset stays on between
-    // runs: the registers each run leaves behind are all the next one reads.
-    int32_t loaded = -1;
+    // Every run is drawn in Set/Reset colours on all planes, so the batch writes the planes
+    // directly and the registers once at the end, as the port writes per run would leave them.
+    VgaSetResetBatch batch;
     for (int16_t i = 0; i < n; ++i) {
         const RowRun r = runs[i];
         const int32_t x0 = r.x;
         if (r.width == 1) {
-            if ((r.colour & 0x0F) != loaded) colour_begin(r.colour);
-            loaded = r.colour & 0x0F;
-            masked_byte(pixel_offset(x0, y), static_cast<uint8_t>(0x80 >> (x0 & 7)));
+            batch.colour(r.colour);
+            batch.masked(pixel_offset(x0, y), static_cast<uint8_t>(0x80 >> (x0 & 7)));
             continue;
         }
         const int16_t x1 = wrap_i16(x0 + r.width - 1);
         if (x1 < x0) continue;
-        if ((r.colour & 0x0F) != loaded) colour_begin(r.colour);
-        loaded = r.colour & 0x0F;
+        batch.colour(r.colour);
         const int32_t b0 = x0 >> 3;
         const int32_t b1 = x1 >> 3;
         if (b0 == b1) {
-            masked_byte(pixel_offset(x0, y), static_cast<uint8_t>(mask_from(x0) & mask_to(x1)));
+            batch.masked(pixel_offset(x0, y), static_cast<uint8_t>(mask_from(x0) & mask_to(x1)));
         } else {
-            masked_byte(pixel_offset(x0, y), mask_from(x0));
-            host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
+            batch.masked(pixel_offset(x0, y), mask_from(x0));
             if (b1 - b0 > 1)
-                byte_run(pixel_offset((b0 + 1) * 8, y), static_cast<uint32_t>(b1 - b0 - 1));
-            masked_byte(pixel_offset(x1, y), mask_to(x1));
+                batch.whole(pixel_offset((b0 + 1) * 8, y), static_cast<uint32_t>(b1 - b0 - 1));
+            batch.masked(pixel_offset(x1, y), mask_to(x1));
         }
     }
-    if (loaded >= 0) colour_end();
+    batch.finish();
 }
 
 void fill_row_bytes(int16_t x0, int16_t x1, int16_t y, uint16_t c) {

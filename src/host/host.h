@@ -131,6 +131,76 @@ inline void host_vga_write(uint16_t offset, uint8_t value) {
 // window), as a string store would: every byte of the run gets what host_vga_write gives.
 void host_vga_write_run(uint16_t offset, uint32_t count, uint8_t value);
 
+// Pixels drawn in Set/Reset colours with Enable Set/Reset on all four planes, the Map Mask
+// unchanged: what the port writes colour_begin / Bit Mask / latch read / byte write give,
+// without writing the registers for every byte. With every plane taken from Set/Reset the
+// CPU byte plays no part, so a masked byte becomes old ^ ((old ^ colour) & mask & map mask).
+// finish() leaves the registers as the last of those port writes would plus Enable Set/Reset
+// 0 and Bit Mask 0xFF (the driver's colour_end); a batch that drew nothing touches nothing.
+class VgaSetResetBatch {
+  public:
+    VgaSetResetBatch() : map_mask_(host_vga_detail::g_vga.map_mask) {}
+    // Set/Reset to c & 0x0F for the writes that follow.
+    void colour(uint8_t c) {
+        const uint8_t low = static_cast<uint8_t>(c & 0x0F);
+        if (low == loaded_) return;
+        loaded_ = low;
+        colour_ = host_vga_detail::spread_planes(low);
+    }
+    // Bit Mask = mask, a read of offset (loads the latches), a byte write at offset.
+    void masked(uint16_t offset, uint8_t mask) {
+        uint32_t* cell = host_vga_detail::g_vga.memory + offset;
+        const uint32_t old = *cell;
+        latches_ = old;
+        const uint32_t now = old ^ ((old ^ colour_) & (mask * 0x01010101u & map_mask_));
+        *cell = now;
+        changed_ |= (now ^ old) & shown(offset);
+    }
+    // count bytes from offset with Bit Mask 0xFF, wrapping inside the 64 KB window.
+    void whole(uint16_t offset, uint32_t count) {
+        uint32_t* cells = host_vga_detail::g_vga.memory;
+        if (uint32_t{offset} + count <= host_vga_detail::SHOWN_BYTES) {
+            // All on the screen and no wrap: one plain loop.
+            uint32_t changed = 0;
+            for (uint32_t i = offset; i < offset + count; ++i) {
+                const uint32_t old = cells[i];
+                const uint32_t now = old ^ ((old ^ colour_) & map_mask_);
+                cells[i] = now;
+                changed |= now ^ old;
+            }
+            changed_ |= changed;
+            return;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t at = static_cast<uint16_t>(offset + i);
+            const uint32_t old = cells[at];
+            const uint32_t now = old ^ ((old ^ colour_) & map_mask_);
+            cells[at] = now;
+            changed_ |= (now ^ old) & shown(at);
+        }
+    }
+    void finish() {
+        if (loaded_ > 0x0F) return; // every run drawn begins with a masked byte
+        host_vga_detail::Registers& a = host_vga_detail::g_vga;
+        host_vga_gc_write(VGA_GC_SET_RESET, loaded_);
+        host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0);
+        host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
+        a.latches = latches_;
+        if (changed_ != 0) a.dirty = true;
+    }
+
+  private:
+    // Only a changed byte on the screen makes the picture dirty.
+    static uint32_t shown(uint16_t offset) {
+        return offset < host_vga_detail::SHOWN_BYTES ? 0xFFFFFFFFu : 0u;
+    }
+    uint32_t map_mask_;
+    uint32_t colour_ = 0;
+    uint32_t latches_ = 0;
+    uint32_t changed_ = 0;  // the bits changed on the screen
+    uint8_t loaded_ = 0xFF; // none yet
+};
+
 // What the screen shows now: 640x480 palette indexes (0..15), row by row.
 void host_vga_snapshot(uint8_t* indexes /* 640*480 */);
 // The 17 palette registers as last loaded.

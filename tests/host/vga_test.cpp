@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -194,6 +195,107 @@ TEST_F(VgaTest, WriteRunMatchesSingleByteWrites) {
             EXPECT_EQ(actual[p], expected[p])
                 << "offset " << c.offset << " count " << c.count << " plane " << p;
     }
+}
+
+// The Set/Reset batch against the port writes it stands for: memory, latches, registers and
+// the dirty flag all end the same, for every Map Mask, across the screen's end and the wrap.
+TEST_F(VgaTest, SetResetBatchLeavesWhatThePortWritesLeave) {
+    struct Op {
+        uint8_t colour;
+        uint16_t offset;
+        uint8_t mask;   // masked byte; zero for a whole run
+        uint32_t count; // of the whole run
+    };
+    struct Case {
+        uint8_t map_mask;
+        uint16_t base;
+        bool start_clean; // the picture shown before the batch draws
+    } cases[] = {{0x0F, 1000, true},   {0x05, 38380, true}, {0x0A, 0xFFF8, true},
+                 {0x0F, 38380, false}, {0x00, 200, true},   {0x0F, 40000, true}};
+    using host_vga_detail::g_vga;
+    for (const Case& c : cases) {
+        std::vector<Op> ops;
+        uint32_t seed = c.base;
+        auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+        for (int i = 0; i < 60; ++i) {
+            const uint16_t at = static_cast<uint16_t>(c.base + next() % 40);
+            const uint8_t colour = static_cast<uint8_t>(next() % 3 == 0 ? 0x1C : next());
+            if (next() % 4 == 0)
+                ops.push_back(Op{colour, at, 0, next() % 12});
+            else
+                ops.push_back(Op{colour, at, static_cast<uint8_t>(next() | 1), 0});
+        }
+        std::vector<uint32_t> memory[2];
+        uint32_t latches[2];
+        uint32_t spread[2][4];
+        std::vector<uint8_t> regs[2];
+        bool dirty[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            host_video_set_mode(0x12);
+            for (uint16_t i = 0; i < 48; ++i)
+                draw_masked(static_cast<uint16_t>(c.base + i), static_cast<uint8_t>(i * 7),
+                            static_cast<uint8_t>(i * 37 + 1));
+            host_vga_seq_write(VGA_SEQ_MAP_MASK, c.map_mask);
+            host_vga_read(static_cast<uint16_t>(c.base + 3));
+            if (c.start_clean) g_vga.dirty = false;
+            if (pass == 0) {
+                for (const Op& op : ops) {
+                    host_vga_gc_write(VGA_GC_SET_RESET, static_cast<uint8_t>(op.colour & 0x0F));
+                    host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0x0F);
+                    if (op.mask != 0) {
+                        host_vga_gc_write(VGA_GC_BIT_MASK, op.mask);
+                        host_vga_read(op.offset);
+                        host_vga_write(op.offset, 0xFF);
+                    } else {
+                        host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
+                        host_vga_write_run(op.offset, op.count, 0xFF);
+                    }
+                }
+                host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0);
+                host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
+            } else {
+                VgaSetResetBatch batch;
+                for (const Op& op : ops) {
+                    batch.colour(op.colour);
+                    if (op.mask != 0)
+                        batch.masked(op.offset, op.mask);
+                    else
+                        batch.whole(op.offset, op.count);
+                }
+                batch.finish();
+            }
+            memory[pass].assign(g_vga.memory, g_vga.memory + host_vga_detail::PLANE_BYTES);
+            latches[pass] = g_vga.latches;
+            const uint32_t s[4] = {g_vga.map_mask, g_vga.set_reset, g_vga.enable, g_vga.bit_mask};
+            std::copy(s, s + 4, spread[pass]);
+            regs[pass].assign(g_vga.seq, g_vga.seq + sizeof g_vga.seq);
+            regs[pass].insert(regs[pass].end(), g_vga.gc, g_vga.gc + sizeof g_vga.gc);
+            dirty[pass] = g_vga.dirty;
+        }
+        SCOPED_TRACE(testing::Message() << "map mask " << int{c.map_mask} << " base " << c.base);
+        EXPECT_TRUE(memory[0] == memory[1]);
+        EXPECT_EQ(latches[0], latches[1]);
+        EXPECT_TRUE(std::equal(spread[0], spread[0] + 4, spread[1]));
+        EXPECT_EQ(regs[0], regs[1]);
+        EXPECT_EQ(dirty[0], dirty[1]);
+    }
+}
+
+// A batch that draws nothing leaves the registers and latches alone.
+TEST_F(VgaTest, EmptySetResetBatchTouchesNothing) {
+    using host_vga_detail::g_vga;
+    host_vga_gc_write(VGA_GC_SET_RESET, 5);
+    host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0x0F);
+    host_vga_gc_write(VGA_GC_BIT_MASK, 0x3C);
+    g_vga.latches = 0x12345678;
+    g_vga.dirty = false;
+    VgaSetResetBatch batch;
+    batch.finish();
+    EXPECT_EQ(g_vga.gc[VGA_GC_SET_RESET], 5);
+    EXPECT_EQ(g_vga.gc[VGA_GC_ENABLE_SET_RESET], 0x0F);
+    EXPECT_EQ(g_vga.gc[VGA_GC_BIT_MASK], 0x3C);
+    EXPECT_EQ(g_vga.latches, 0x12345678u);
+    EXPECT_FALSE(g_vga.dirty);
 }
 
 TEST(VgaDisplayCode, VgaPresentOrAbsent) {
