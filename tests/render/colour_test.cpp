@@ -142,6 +142,56 @@ TEST_F(RowTest, SpanListsStopAtTheirLimits) {
     EXPECT_EQ(g_engine.row.end_headers[3].count, END_LIST_ENTRIES);
 }
 
+// Stroked runs take night colours outside the day intervals; a run longer than two pixels is
+// split at the first bound inside it and its rest walked again; a run of two is coloured by
+// its first pixel. One day interval and two, and a row that is all day.
+TEST_F(RowTest, StrokedRunsSplitAtTheDayBoundsAndTakeNightColours) {
+    struct Case {
+        std::vector<int16_t> crossings;
+        std::vector<LineSpan> before, after;
+    };
+    const Case cases[] = {
+        {{100, 300},
+         {{50, 1, 3},
+          {150, 1, 3},
+          {90, 20, 3},
+          {290, 20, 3},
+          {299, 2, 3},
+          {300, 1, 3},
+          {80, 250, 4}},
+         {{50, 1, 2},
+          {150, 1, 3},
+          {90, 10, 2},
+          {290, 10, 3},
+          {299, 2, 3},
+          {300, 1, 2},
+          {80, 20, 1},
+          {100, 10, 3},
+          {300, 10, 2},
+          {100, 200, 4},
+          {300, 30, 1}}},
+        {{100, 200, 400, 500},
+         {{150, 300, 5}, {450, 1, 6}, {520, 1, 6}},
+         {{150, 50, 5}, {450, 1, 6}, {520, 1, 5}, {200, 200, 0}, {400, 50, 5}}},
+        {{-32768, 32767}, {{10, 1, 3}, {600, 30, 3}}, {{10, 1, 3}, {600, 30, 3}}},
+    };
+    for (const Case& c : cases) {
+        row_state_reset();
+        RowState& r = g_engine.row;
+        r.crossing_count = static_cast<int16_t>(c.crossings.size());
+        for (size_t i = 0; i < c.crossings.size(); ++i) r.crossings[i] = c.crossings[i];
+        for (const LineSpan& l : c.before) line_span_add(l.x, l.width, l.colour);
+        line_spans_apply_night();
+        ASSERT_EQ(r.line_count, static_cast<int16_t>(c.after.size())) << c.crossings[0];
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            const LineSpan got = g_engine.lines[i], want = c.after[i];
+            EXPECT_EQ(got.x, want.x) << "run " << i;
+            EXPECT_EQ(got.width, want.width) << "run " << i;
+            EXPECT_EQ(got.colour, want.colour) << "run " << i;
+        }
+    }
+}
+
 TEST(NightColours, FillAndLineMaps) {
     EXPECT_EQ(night_fill_colour(0x0703), COLOUR_LIGHTS);
     EXPECT_EQ(night_fill_colour(0xFF06), 0);
