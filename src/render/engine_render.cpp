@@ -45,20 +45,28 @@ void edges_init() {
 void edges_sort() {
     ActiveEdge* t = g_engine.edges;
     if (g_active_count < 2 || g_edges_in_order) return;
+    int16_t before_a = HEAD; // the edge before a
     int16_t a = t[HEAD].next;
     while (a != TAIL) {
         const int16_t b = t[a].next;
         if (b == TAIL) break;
         const int16_t x = t[b].x;
         if (t[a].x <= x) {
+            before_a = a;
             a = b;
             continue;
         }
         t[a].next = t[b].next;
-        int16_t p = HEAD;
-        while (t[t[p].next].x <= x) p = t[p].next;
+        // The list up to a is in order: when the edge before a (or the head mark, at -32768)
+        // is not right of b, a is the first edge of larger x; otherwise search from the head.
+        int16_t p = before_a;
+        if (t[before_a].x > x) {
+            p = HEAD;
+            while (t[t[p].next].x <= x) p = t[p].next;
+        }
         t[b].next = t[p].next;
         t[p].next = b;
+        if (t[b].next == a) before_a = b;
     }
 }
 

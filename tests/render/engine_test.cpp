@@ -208,6 +208,21 @@ TEST_F(EngineTest, ClosedOutlinesFillWithoutStreaks) {
     }
 }
 
+// A shallow edge running left passes several steep ones on each row: the sort moves it back
+// past more than its neighbour. Teeth of steep edges 6 pixels apart, crossed by an edge of 32
+// pixels a row.
+TEST_F(EngineTest, AnEdgePassingSeveralOthersOnOneRowSortsBackIntoPlace) {
+    std::vector<std::pair<int, int>> pts = {{560, 200}, {80, 215}};
+    for (int i = 0; i <= 40; ++i) pts.emplace_back(100 + 6 * i, i % 2 == 0 ? 400 : 100);
+    ASSERT_TRUE(engine_begin_frame());
+    feed_daylight();
+    feed_closed(pts, 0x02, 0xFF06, 0);
+    engine_render();
+    engine_end_frame();
+    snap();
+    expect_filled_like(pixels_, PolygonReference{pts}, 6);
+}
+
 TEST_F(EngineTest, WalkedEitherWayTheAreaIsOnTheSameSide) {
     const std::vector<std::pair<int, int>> cw = {{200, 100}, {450, 150}, {400, 380}, {150, 300}};
     std::vector<std::pair<int, int>> ccw(cw.rbegin(), cw.rend());
