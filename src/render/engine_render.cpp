@@ -225,16 +225,19 @@ void edges_insert_row(int16_t y) {
     for (int16_t i = g_row_first[row]; i >= 0; i = g_point_next_in_row[i]) {
         const EdgeStyle style = e.styles[i];
         const EdgePoint p = e.points[i], q = e.points[i - 1];
-        bool ok;
+        // The segment runs down from its upper end; one call, so that it is made inline.
+        EdgePoint upper, lower;
         if (q.y == y && p.y >= y) {
-            ok = edge_insert(style, q.x, q.y, p.x, p.y, p.flags);
+            upper = q;
+            lower = p;
         } else if (p.y == y && q.y > y) {
-            ok = edge_insert(style, p.x, p.y, q.x, q.y, q.flags);
+            upper = p;
+            lower = q;
         } else {
             continue;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
-        if (!ok) break;
+        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y, lower.flags)) break;
     }
     edges_link_row();
 }
