@@ -139,7 +139,7 @@ void symbol_add(int16_t x, int16_t y, uint8_t code) {
 EngineStats engine_stats() {
     const Engine& e = g_engine;
     return EngineStats{e.budget_row,   e.point_capacity, e.symbol_capacity, e.point_count,
-                       e.symbol_count, e.max_points,     e.max_active};
+                       e.symbol_count, e.max_points,     e.max_active,      e.edges_dropped};
 }
 
 void engine_stats_reset() {

@@ -120,6 +120,7 @@ struct Engine {
     int16_t free_head = -1;
     RowState row{};
     uint16_t max_points = 0, max_active = 0;
+    bool edges_dropped = false; // a row of the last render had more edges than the table holds
 };
 extern Engine g_engine;
 

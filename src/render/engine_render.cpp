@@ -237,7 +237,10 @@ void edges_insert_row(int16_t y) {
             continue;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
-        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y, lower.flags)) break;
+        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y, lower.flags)) {
+            e.edges_dropped = true;
+            break;
+        }
     }
     edges_link_row();
 }
@@ -452,6 +455,7 @@ void engine_render() {
     Engine& e = g_engine;
     if (!e.ready) return;
     if (e.point_count > e.max_points) e.max_points = e.point_count;
+    e.edges_dropped = false;
     const uint16_t stored_points = e.point_count, stored_symbols = e.symbol_count;
     // Zero padding to whole groups of eight, so group walks never need a bounds test.
     while (e.point_count % 8 != 0 && e.point_count < e.point_capacity) {

@@ -7,10 +7,19 @@ namespace {
 constexpr int16_t SITE_ENGINE_BUFFERS = 922;
 
 // Points that do not fit are dropped, and a chain cut short leaves its outline open: every
-// row below would toggle a colour on and never off. So a frame whose points fill the store
-// is fed again, one detail level coarser each time, before anything is drawn.
+// row below would toggle a colour on and never off. Edges beyond the table's slots on a row
+// are left out the same way. So a frame that meets either limit is fed again, one detail
+// level coarser each time (halving the detail factor), and drawn from that.
 constexpr int COARSER_FEEDS = 2;
 int g_coarser_feeds = 0;
+
+bool coarsen() {
+    RenderSettings& s = g_render_settings;
+    if (g_coarser_feeds >= COARSER_FEEDS || s.detail_factor <= 1) return false;
+    s.detail_factor = static_cast<int16_t>(s.detail_factor / 2);
+    ++g_coarser_feeds;
+    return true;
+}
 
 bool point_store_full() {
     const EngineStats s = engine_stats();
@@ -32,16 +41,21 @@ void render_frame(void (*route_draw)()) {
     const int16_t detail = g_render_settings.detail_factor;
     g_coarser_feeds = 0;
     feed_frame(route_draw);
-    // Halving the detail factor makes every area one level coarser.
-    for (int k = 0; k < COARSER_FEEDS && error_ok() && point_store_full() &&
-                    g_render_settings.detail_factor > 1;
-         ++k) {
-        g_render_settings.detail_factor = static_cast<int16_t>(g_render_settings.detail_factor / 2);
-        feed_frame(route_draw); // a second begin without an end starts the frame afresh
-        ++g_coarser_feeds;
+    while (true) {
+        // A second begin without an end starts the frame afresh.
+        if (error_ok() && point_store_full() && coarsen()) {
+            feed_frame(route_draw);
+            continue;
+        }
+        if (error_ok()) engine_render();
+        // Drawn over again: every row of the globe window is written anew.
+        if (error_ok() && engine_stats().edges_dropped && coarsen()) {
+            feed_frame(route_draw);
+            continue;
+        }
+        break;
     }
     g_render_settings.detail_factor = detail;
-    if (error_ok()) engine_render();
     engine_end_frame();
 }
 

@@ -76,6 +76,7 @@ struct EngineStats {
     uint16_t symbols;
     uint16_t max_points;       // largest over the frames since engine_stats_reset
     uint16_t max_active_edges; // largest number of edges active on one row, ditto
+    bool edges_dropped;        // the last render left out edges: a row had more than the table
 };
 EngineStats engine_stats();
 void engine_stats_reset();
@@ -174,9 +175,9 @@ void map_overlay_produce();
 // The drawing steps of a frame: engine_begin_frame (failure logs "No Memory Left", ID 922),
 // bands_update, grid, route (when given), rim and lit region, map overlays, engine_render;
 // every step after the first only while the error log is OK; engine_end_frame always.
-// When the fed points fill the engine's store, the frame is fed again with the detail factor
-// halved (at most twice) before it is drawn, so it loses detail rather than leaving outlines open.
+// When the fed points fill the engine's store, or a row has more edges than the table holds,
+// the frame is fed (and drawn) again with the detail factor halved, at most twice, so it loses
+// detail rather than leaving outlines open.
 void render_frame(void (*route_draw)() = nullptr);
-// How many times the last frame was fed again a detail level coarser because its points
-// filled the engine's store (0, 1 or 2).
+// How many times the last frame was fed again a detail level coarser (0, 1 or 2).
 int render_frame_coarser_feeds();

@@ -170,7 +170,7 @@ TEST(RenderFrameMemory, FrameBuffersThatCannotBeHadLog922AndDrawNothing) {
 // A country 20 degrees square whose coast is a saw of fine points (level 6) between its
 // corners (level 1): at 3000 km its area is drawn at level 6 and the saw is fed, one level
 // coarser it is a plain square.
-std::string write_saw_coast_map(const std::filesystem::path& dir) {
+std::string write_saw_coast_map(const std::filesystem::path& dir, int tooth, int height) {
     NamePoolBuilder names;
     RegionContents r;
     r.bounds.alt_low = 0;
@@ -190,17 +190,18 @@ std::string write_saw_coast_map(const std::filesystem::path& dir) {
     a.side_a = 0; // the land on the left, walked anticlockwise
     a.kind = 0x22;
     a.min_level = 1;
-    const int side = 3640, tooth = 40; // 20 degrees; a tooth of 0.22 degree
+    const int side = 3640; // 20 degrees
     const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (const auto& d : dirs) {
         for (int run = 0; run < side; run += tooth) {
             const int out = run + tooth < side ? 1 : 0; // the last step lands on the corner
             const int8_t level = out ? 6 : 1;
             // Half a tooth forward and out to the sea side, then back onto the line.
-            a.deltas.push_back(ArcDelta{static_cast<int8_t>(d[0] * tooth / 2 + d[1] * 10),
-                                        static_cast<int8_t>(d[1] * tooth / 2 - d[0] * 10), 6});
-            a.deltas.push_back(ArcDelta{static_cast<int8_t>(d[0] * tooth / 2 - d[1] * 10),
-                                        static_cast<int8_t>(d[1] * tooth / 2 + d[0] * 10), level});
+            a.deltas.push_back(ArcDelta{static_cast<int8_t>(d[0] * tooth / 2 + d[1] * height),
+                                        static_cast<int8_t>(d[1] * tooth / 2 - d[0] * height), 6});
+            a.deltas.push_back(ArcDelta{static_cast<int8_t>(d[0] * tooth / 2 - d[1] * height),
+                                        static_cast<int8_t>(d[1] * tooth / 2 + d[0] * height),
+                                        level});
         }
     }
     r.groups[0].push_back(a);
@@ -215,13 +216,17 @@ std::string write_saw_coast_map(const std::filesystem::path& dir) {
     return mapwrite_save((dir / "geofiles.reg").string(), bytes);
 }
 
-// A frame whose points overflow the store is fed again coarser and comes out exactly as the
-// coarser frame does with room to spare; one that fits is drawn as it is.
-TEST(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutline) {
-    const std::filesystem::path dir =
-        std::filesystem::path(BELVU_BINARY_DIR) / "render-coarser-feed";
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(write_saw_coast_map(dir), "");
+// The saw country seen from 3000 km with `free_bytes` left on the heap (0: all of it) at a
+// detail factor: the screen, what the engine met and the coarser feeds taken.
+struct SawShot {
+    std::vector<uint8_t> px;
+    int points = 0, capacity = 0, feeds = 0;
+    bool edges_dropped = false;
+};
+SawShot draw_saw(const std::filesystem::path& dir, uint32_t free_bytes, int16_t detail) {
+    error_log_init(g_error_log);
+    host_open_headless(HostConfig{});
+    host_video_set_mode(0x12);
     FrameRequest r;
     r.map_dir = dir.string();
     r.utc = DAY_UTC;
@@ -229,52 +234,66 @@ TEST(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutli
     r.lon_deg = 10;
     r.alt_km = 3000;
     r.grid = -1;
-    // Draws the view with `free_bytes` left on the heap (0: all of it) at a detail factor;
-    // the screen, the points stored and the coarser feeds taken.
-    struct Shot {
-        std::vector<uint8_t> px;
-        int points, capacity, feeds;
-    };
-    auto draw = [&](uint32_t free_bytes, int16_t detail) {
-        error_log_init(g_error_log);
-        host_open_headless(HostConfig{});
-        host_video_set_mode(0x12);
-        EXPECT_EQ(frame_prepare(r), "");
-        EXPECT_EQ(frame_load_map(r), "");
-        g_render_settings.detail_factor = detail;
-        Shot s;
-        {
-            std::optional<HeapFiller> filler;
-            if (free_bytes != 0) filler.emplace(free_bytes);
-            render_frame(nullptr);
-            s.points = engine_stats().points;
-            s.capacity = engine_stats().point_capacity;
-        }
-        s.feeds = render_frame_coarser_feeds();
-        EXPECT_TRUE(error_ok());
-        EXPECT_EQ(g_render_settings.detail_factor, detail) << "the setting is left as it was";
-        s.px.assign(640 * 480, 0);
-        host_vga_snapshot(s.px.data());
-        frame_unload_map();
-        host_close();
-        return s;
-    };
-    const Shot roomy = draw(0, 4), roomy_coarser = draw(0, 2);
+    EXPECT_EQ(frame_prepare(r), "");
+    EXPECT_EQ(frame_load_map(r), "");
+    g_render_settings.detail_factor = detail;
+    SawShot s;
+    {
+        std::optional<HeapFiller> filler;
+        if (free_bytes != 0) filler.emplace(free_bytes);
+        render_frame(nullptr);
+        s.points = engine_stats().points;
+        s.capacity = engine_stats().point_capacity;
+        s.edges_dropped = engine_stats().edges_dropped;
+    }
+    s.feeds = render_frame_coarser_feeds();
+    EXPECT_TRUE(error_ok());
+    EXPECT_EQ(g_render_settings.detail_factor, detail) << "the setting is left as it was";
+    s.px.assign(640 * 480, 0);
+    host_vga_snapshot(s.px.data());
+    frame_unload_map();
+    host_close();
+    g_render_settings.detail_factor = 4;
+    error_log_init(g_error_log);
+    return s;
+}
+
+std::filesystem::path saw_dir(const char* name, int tooth, int height) {
+    const std::filesystem::path dir = std::filesystem::path(BELVU_BINARY_DIR) / name;
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(write_saw_coast_map(dir, tooth, height), "");
+    return dir;
+}
+
+// A frame whose points overflow the store is fed again coarser and comes out exactly as the
+// coarser frame does with room to spare; one that fits is drawn as it is.
+TEST(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutline) {
+    const auto dir = saw_dir("render-coarser-feed", 40, 10); // teeth of 0.22 x 0.05 degree
+    const SawShot roomy = draw_saw(dir, 0, 4), roomy_coarser = draw_saw(dir, 0, 2);
     ASSERT_EQ(roomy.feeds, 0);
     ASSERT_GT(roomy.points, roomy_coarser.points) << "the coarser level has fewer points";
     // The smallest budget row: 512 points, too few for the view at its own level.
     const uint32_t row6 = 22404 + 10 * 1024 + 512;
-    const Shot tight = draw(row6, 4);
+    const SawShot tight = draw_saw(dir, row6, 4);
     ASSERT_EQ(tight.capacity, 512);
     ASSERT_GT(roomy.points + 2, tight.capacity);
     ASSERT_LT(roomy_coarser.points + 2, tight.capacity);
     EXPECT_EQ(tight.feeds, 1);
     EXPECT_EQ(tight.points, roomy_coarser.points);
     EXPECT_TRUE(tight.px == roomy_coarser.px) << "drawn as the coarser frame, no streaks";
-    const Shot plenty = draw(0, 2);
-    EXPECT_TRUE(plenty.px == roomy_coarser.px);
-    g_render_settings.detail_factor = 4;
-    error_log_init(g_error_log);
+}
+
+// Rows through the saw's top and bottom cross 364 edges of tall teeth, more than the table's
+// 298: the frame is drawn again coarser, as a plain square.
+TEST(RenderFrameMemory, FrameWithMoreEdgesOnARowThanTheTableHoldsIsDrawnCoarser) {
+    const auto dir = saw_dir("render-coarser-edges", 20, 60); // teeth of 0.11 x 0.33 degree
+    const SawShot coarser = draw_saw(dir, 0, 2);
+    ASSERT_FALSE(coarser.edges_dropped);
+    ASSERT_EQ(coarser.feeds, 0);
+    const SawShot fine = draw_saw(dir, 0, 4);
+    EXPECT_EQ(fine.feeds, 1);
+    EXPECT_FALSE(fine.edges_dropped) << "the second drawing found room for every edge";
+    EXPECT_TRUE(fine.px == coarser.px) << "drawn over as the coarser frame, no streaks";
 }
 
 } // namespace

@@ -72,7 +72,8 @@ FrameSweepReport frame_sweep(const std::string& dir, const FrameSweepOptions& op
         rep.capacity = s.point_capacity;
         rep.largest_points = std::max(rep.largest_points, int{s.points});
         rep.largest_active_edges = std::max(rep.largest_active_edges, int{s.max_active_edges});
-        const bool filled = s.points + 2 >= s.point_capacity;
+        // Points or edges the engine still had no room for, after any coarser feeds.
+        const bool filled = s.points + 2 >= s.point_capacity || s.edges_dropped;
         if (render_frame_coarser_feeds() > 0 && !filled) ++rep.coarser;
         if (filled) {
             ++rep.full;

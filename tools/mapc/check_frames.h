@@ -15,8 +15,8 @@ struct FrameSweepReport {
     int views = 0;
     int largest_points = 0, capacity = 0; // most points stored in one frame, and the store
     int largest_active_edges = 0;
-    int coarser = 0;                // frames drawn a detail level or two coarser to fit
-    int full = 0;                   // frames that filled the store even so
+    int coarser = 0;                // frames drawn a detail level or two coarser to fit the engine
+    int full = 0;                   // frames that filled its point store or edge table even so
     std::vector<std::string> worst; // a few of them, for the record
     std::string error;              // a frame that could not be set up
 };

@@ -211,7 +211,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     const FrameSweepReport frames = frame_sweep(dir, FrameSweepOptions{});
     if (!frames.error.empty()) std::printf("  error: frames: %s\n", frames.error.c_str());
     std::printf("  frames: %d views drawn, at most %d of %d points stored and %d edges active on "
-                "a row; %d drawn coarser to fit the point store, %d filled it even so\n",
+                "a row; %d drawn coarser to fit the engine, %d filled it even so\n",
                 frames.views, frames.largest_points, frames.capacity, frames.largest_active_edges,
                 frames.coarser, frames.full);
     for (const auto& w : frames.worst) std::printf("  full: %s\n", w.c_str());
