@@ -1,4 +1,5 @@
 #include "mapc/topojson.h"
+#include "topojson/topojson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,40 +17,6 @@ bool read_text_file(const std::string& path, std::string* text) {
     return static_cast<bool>(in) || in.eof();
 }
 
-namespace {
-
-bool read_rings(const json& rings, size_t arc_count, std::vector<std::vector<int>>* out,
-                std::string* error) {
-    if (!rings.is_array()) {
-        *error = "polygon is not an array of rings";
-        return false;
-    }
-    for (const json& ring : rings) {
-        if (!ring.is_array()) {
-            *error = "ring is not an array of arc indexes";
-            return false;
-        }
-        std::vector<int> refs;
-        for (const json& r : ring) {
-            if (!r.is_number_integer()) {
-                *error = "arc index is not an integer";
-                return false;
-            }
-            long long v = r.get<long long>();
-            long long index = v < 0 ? ~v : v;
-            if (index >= static_cast<long long>(arc_count)) {
-                *error = "arc index out of range";
-                return false;
-            }
-            refs.push_back(static_cast<int>(v));
-        }
-        out->push_back(std::move(refs));
-    }
-    return true;
-}
-
-} // namespace
-
 bool topojson_read(const std::string& text, const std::string& object, Topology* out,
                    std::string* error) {
     json doc = json::parse(text, nullptr, false);
@@ -57,37 +24,13 @@ bool topojson_read(const std::string& text, const std::string& object, Topology*
         *error = "not a JSON object";
         return false;
     }
-    double sx = 1, sy = 1, tx = 0, ty = 0;
-    bool quantised = doc.contains("transform");
-    if (quantised) {
-        const json& t = doc["transform"];
-        sx = t.at("scale").at(0).get<double>();
-        sy = t.at("scale").at(1).get<double>();
-        tx = t.at("translate").at(0).get<double>();
-        ty = t.at("translate").at(1).get<double>();
-    }
-    if (!doc.contains("arcs") || !doc["arcs"].is_array()) {
-        *error = "no arcs";
-        return false;
-    }
+    std::vector<std::vector<TopoPosition>> arcs;
+    if (!topojson_decode_arcs(doc, &arcs, error)) return false;
     out->arcs.clear();
     out->countries.clear();
-    for (const json& arc : doc["arcs"]) {
+    for (const auto& arc : arcs) {
         std::vector<GeoPoint> pts;
-        double x = 0, y = 0;
-        for (const json& p : arc) {
-            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) {
-                *error = "bad arc position";
-                return false;
-            }
-            if (quantised) {
-                x += p[0].get<double>();
-                y += p[1].get<double>();
-                pts.push_back({x * sx + tx, y * sy + ty});
-            } else {
-                pts.push_back({p[0].get<double>(), p[1].get<double>()});
-            }
-        }
+        for (const auto& [lon, lat] : arc) pts.push_back({lon, lat});
         out->arcs.push_back(std::move(pts));
     }
     if (!doc.contains("objects") || !doc["objects"].contains(object)) {
@@ -108,12 +51,12 @@ bool topojson_read(const std::string& text, const std::string& object, Topology*
         std::string type = g.value("type", "");
         if (type == "Polygon") {
             std::vector<std::vector<int>> rings;
-            if (!read_rings(g.at("arcs"), out->arcs.size(), &rings, error)) return false;
+            if (!topojson_read_rings(g.at("arcs"), out->arcs.size(), &rings, error)) return false;
             c.polygons.push_back(std::move(rings));
         } else if (type == "MultiPolygon") {
             for (const json& poly : g.at("arcs")) {
                 std::vector<std::vector<int>> rings;
-                if (!read_rings(poly, out->arcs.size(), &rings, error)) return false;
+                if (!topojson_read_rings(poly, out->arcs.size(), &rings, error)) return false;
                 c.polygons.push_back(std::move(rings));
             }
         } else if (!type.empty() && type != "null") {

@@ -1,5 +1,6 @@
 // us-atlas: the Census state outlines as a TopoJSON topology, quantised and delta-coded.
 #include "states/states_readers.h"
+#include "topojson/topojson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,83 +43,6 @@ bool insular(const std::string& id) {
     return false;
 }
 
-bool read_rings(const json& rings, size_t arcs, std::vector<std::vector<int>>* out,
-                std::string* why) {
-    if (!rings.is_array()) {
-        *why = "a polygon is not a list of rings";
-        return false;
-    }
-    for (const json& ring : rings) {
-        if (!ring.is_array() || ring.empty()) {
-            *why = "a ring is not a list of arcs";
-            return false;
-        }
-        std::vector<int> refs;
-        for (const json& r : ring) {
-            if (!r.is_number_integer()) {
-                *why = "an arc reference is not an integer";
-                return false;
-            }
-            long long v = r.get<long long>();
-            long long index = v < 0 ? ~v : v;
-            if (index >= static_cast<long long>(arcs)) {
-                *why = "an arc reference is out of range";
-                return false;
-            }
-            refs.push_back(static_cast<int>(v));
-        }
-        out->push_back(std::move(refs));
-    }
-    return true;
-}
-
-bool read_arcs(const json& doc, StateTopology* out, std::string* why) {
-    double sx = 1, sy = 1, tx = 0, ty = 0;
-    bool quantised = doc.contains("transform");
-    if (quantised) {
-        const json& t = doc["transform"];
-        auto pair = [&](const char* key, double* a, double* b) {
-            if (!t.is_object() || !t.contains(key) || !t[key].is_array() || t[key].size() != 2 ||
-                !t[key][0].is_number() || !t[key][1].is_number())
-                return false;
-            *a = t[key][0].get<double>();
-            *b = t[key][1].get<double>();
-            return true;
-        };
-        if (!pair("scale", &sx, &sy) || !pair("translate", &tx, &ty)) {
-            *why = "bad transform";
-            return false;
-        }
-    }
-    if (!doc.contains("arcs") || !doc["arcs"].is_array()) {
-        *why = "no arcs";
-        return false;
-    }
-    for (const json& arc : doc["arcs"]) {
-        if (!arc.is_array() || arc.size() < 2) {
-            *why = "an arc has fewer than two positions";
-            return false;
-        }
-        std::vector<StatePoint> pts;
-        double x = 0, y = 0;
-        for (const json& p : arc) {
-            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) {
-                *why = "bad arc position";
-                return false;
-            }
-            if (quantised) {
-                x += p[0].get<double>();
-                y += p[1].get<double>();
-                pts.push_back({x * sx + tx, y * sy + ty});
-            } else {
-                pts.push_back({p[0].get<double>(), p[1].get<double>()});
-            }
-        }
-        out->arcs.push_back(std::move(pts));
-    }
-    return true;
-}
-
 bool read_states(const json& doc, StateTopology* out, std::string* why) {
     if (!doc.contains("objects") || !doc["objects"].is_object() ||
         !doc["objects"].contains("states")) {
@@ -158,7 +82,7 @@ bool read_states(const json& doc, StateTopology* out, std::string* why) {
         const json& arcs = g["arcs"];
         if (type == "Polygon") {
             s.polygons.emplace_back();
-            if (!read_rings(arcs, out->arcs.size(), &s.polygons.back(), why)) return false;
+            if (!topojson_read_rings(arcs, out->arcs.size(), &s.polygons.back(), why)) return false;
         } else {
             if (!arcs.is_array()) {
                 *why = "state " + id + ": a multipolygon is not a list";
@@ -166,7 +90,8 @@ bool read_states(const json& doc, StateTopology* out, std::string* why) {
             }
             for (const json& poly : arcs) {
                 s.polygons.emplace_back();
-                if (!read_rings(poly, out->arcs.size(), &s.polygons.back(), why)) return false;
+                if (!topojson_read_rings(poly, out->arcs.size(), &s.polygons.back(), why))
+                    return false;
             }
         }
         out->states.push_back(std::move(s));
@@ -188,7 +113,7 @@ bool states_read_topojson(const std::string& path, StateTopology* out, std::stri
     std::string why;
     if (doc.is_discarded() || !doc.is_object())
         why = "not a JSON object";
-    else if (read_arcs(doc, out, &why) && read_states(doc, out, &why))
+    else if (topojson_decode_arcs(doc, &out->arcs, &why) && read_states(doc, out, &why))
         return true;
     *error = path + ": " + why;
     return false;
