@@ -450,16 +450,8 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         for (int m = -7; m <= 7; ++m) {
             auto list = sorted_crossings(c, 32 + m + 7);
             double at = m * GRID_STEP + 0.5;
-            // Parity of the outlines crossed going north from just east of the antimeridian
-            // (no country holds the North Pole).
-            bool inside = false;
-            const double x0 = -X_MAX + 0.5;
-            for (const Seg& s : soup) {
-                if (s.left != c && s.right != c) continue;
-                if ((s.a.x < x0) == (s.b.x < x0)) continue;
-                double y = s.a.y + (x0 - s.a.x) * (s.b.y - s.a.y) / double(s.b.x - s.a.x);
-                if (y > at) inside = !inside;
-            }
+            // Just east of the antimeridian (no country holds the North Pole).
+            const bool inside = soup_holds(soup, c, -X_MAX + 0.5, at);
             std::vector<Crossing> ends;
             if (inside) ends.push_back({-double(X_MAX), {-X_MAX, m * GRID_STEP}});
             // Edges along the antimeridian itself lie at the walk's two ends, not across it.
