@@ -118,27 +118,62 @@ uint8_t area_detail_level(const uint8_t* area) {
 
 namespace {
 
-// arc_feed with this frame's far-point bound.
-void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far) {
+// The detail level of an area side for this frame; 0 for no area or one not drawn.
+int side_level(const TableHeader& features, int16_t i) {
+    if (!feature_index_ok(features, i)) return 0;
+    return feature_level(table_element(features, static_cast<uint16_t>(i)));
+}
+
+// The arc's level: one side's level, or the rounded mean when both sides have one.
+int arc_frame_level(const TableHeader& features, const uint8_t* arc) {
+    const int b = side_level(features, arc_side_b(arc));
+    const int a = side_level(features, arc_side_a(arc));
+    return b > 0 && a > 0 ? (b + a + 1) / 2 : b + a;
+}
+
+// A side's colour word for this frame; 0 for a side without a level.
+uint16_t side_colour(const TableHeader& features, int16_t i) {
+    if (side_level(features, i) == 0) return 0;
+    return feature_frame_colour(table_element(features, static_cast<uint16_t>(i)));
+}
+
+struct ArcFeedState {
+    bool prev_near = true; // before the first point this counts as near
+    // The last point projected, and how far from it points surely lie off the screen (-2
+    // while not yet worked out).
+    Angle anchor_lat = 0, anchor_lon = 0;
+    int32_t reach = -1;
+};
+
+// One point of the walk that passed the level test.
+inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const FarFrame& far, Angle lat,
+                           Angle lon, int point_level) {
     const Camera& c = g_camera;
+    if (!st.prev_near && point_level > 3) {
+        // A fine point after one that was not near is fed only if it is near itself; one
+        // surely far from the screen is passed over as projecting it would have.
+        if (st.reach == -2)
+            st.reach =
+                far_reach(c, far, st.anchor_lat, wrap_i16(int32_t{st.anchor_lon} + c.earth_turn));
+        if (st.reach >= 0 && angle_distance(st.anchor_lat, st.anchor_lon, lat, lon) <= st.reach)
+            return;
+    }
+    const ScreenPoint sp = project_geo(c, lat, lon);
+    const bool n = screen_near(sp, ARC_NEAR_MARGIN);
+    // Off-screen stretches keep only their coarse points: enough for the fill toggles.
+    if (st.prev_near || n || point_level <= 3) chain_feed_point(chain, sp.x, sp.y);
+    st.prev_near = n;
+    st.anchor_lat = lat;
+    st.anchor_lon = lon;
+    st.reach = -2;
+}
+
+// arc_feed with this frame's far-point bound, for an arc whose level for the frame (given)
+// has reached its minimum.
+void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far, int level) {
     const TableHeader& features = region.features;
-    int level = 0;
-    uint16_t colour_b = 0, colour_a = 0;
-    const int16_t sides[2] = {arc_side_b(arc), arc_side_a(arc)};
-    int levels[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-        if (!feature_index_ok(features, sides[k])) continue;
-        const uint8_t* f = table_element(features, static_cast<uint16_t>(sides[k]));
-        if (feature_level(f) == 0) continue;
-        levels[k] = feature_level(f);
-        (k == 0 ? colour_b : colour_a) = feature_frame_colour(f);
-    }
-    if (levels[0] > 0 && levels[1] > 0) {
-        level = (levels[0] + levels[1] + 1) / 2;
-    } else {
-        level = levels[0] > 0 ? levels[0] : levels[1];
-    }
-    if (level < arc_min_level(arc)) return;
+    const uint16_t colour_b = side_colour(features, arc_side_b(arc));
+    const uint16_t colour_a = side_colour(features, arc_side_a(arc));
     uint8_t e = arc_kind(arc);
     if (e == ARC_KIND_QUERY_ONLY) return;
     if ((e & 0x0F) != 0) {
@@ -153,37 +188,40 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far
     if (first_lat > 15400 || first_lat < -15400) e = static_cast<uint8_t>(e & 0x0F);
     ChainBuilder chain;
     chain_begin(chain, e, colour_a, colour_b);
-    ArcWalk w = arc_walk_begin(region, arc);
-    bool prev_near = true;
-    // The last point projected, and how far from it points surely lie off the screen (-2
-    // while not yet worked out).
-    Angle anchor_lat = 0, anchor_lon = 0;
-    int32_t reach = -1;
-    do {
-        if (w.level > level) continue;
-        if (!prev_near && w.level > 3) {
-            // A fine point after one that was not near is fed only if it is near itself; one
-            // surely far from the screen is passed over as projecting it would have.
-            if (reach == -2)
-                reach = far_reach(c, far, anchor_lat, wrap_i16(int32_t{anchor_lon} + c.earth_turn));
-            if (reach >= 0 && angle_distance(anchor_lat, anchor_lon, w.lat, w.lon) <= reach)
-                continue;
-        }
-        const ScreenPoint sp = project_geo(c, w.lat, w.lon);
-        const bool n = screen_near(sp, ARC_NEAR_MARGIN);
-        // Off-screen stretches keep only their coarse points: enough for the fill toggles.
-        if (prev_near || n || w.level <= 3) chain_feed_point(chain, sp.x, sp.y);
-        prev_near = n;
-        anchor_lat = w.lat;
-        anchor_lon = w.lon;
-        reach = -2;
-    } while (arc_walk_next(w));
+    const ArcWalk w = arc_walk_begin(region, arc);
+    ArcFeedState st;
+    // The deltas summed in 32 bits (at most 32767 steps of +-128 from a 16-bit start), so the
+    // sums wrapped to 16 bits where used are the wrapped running position.
+    int32_t lon = w.lon, lat = w.lat;
+    const uint8_t* d = w.delta;
+    const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
+    int point_level = w.level;
+    while (true) {
+        if (point_level <= level)
+            arc_point_feed(chain, st, far, wrap_i16(lat), wrap_i16(lon), point_level);
+        // Points above the arc's level only move the position on.
+        do {
+            if (d == end) return;
+            lon += static_cast<int8_t>(d[0]);
+            lat += static_cast<int8_t>(d[1]);
+            point_level = static_cast<int8_t>(d[2]);
+            d += ARC_DELTA_SIZE;
+        } while (point_level > level);
+    }
+}
+
+// Feeds the arc unless its level for this frame is below its minimum: most arcs of a view
+// are refused here, by two side levels, without entering the walk.
+void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const FarFrame& far) {
+    const int level = arc_frame_level(region.features, arc);
+    if (level < arc_min_level(arc)) return;
+    arc_feed_with(region, arc, far, level);
 }
 
 } // namespace
 
 void arc_feed(const Region& region, const uint8_t* arc) {
-    arc_feed_with(region, arc, far_frame(g_camera));
+    arc_feed_if_drawn(region, arc, far_frame(g_camera));
 }
 
 void symbol_feature_place(uint8_t* point) {
@@ -224,7 +262,7 @@ void map_overlay_produce() {
     }
     const FarFrame far = far_frame(c);
     for (int16_t j = 0; j < region.arcs.total; ++j)
-        arc_feed_with(region, table_element(region.arcs, static_cast<uint16_t>(j)), far);
+        arc_feed_if_drawn(region, table_element(region.arcs, static_cast<uint16_t>(j)), far);
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {

@@ -329,6 +329,7 @@ enum ArcIndex : uint16_t {
     ARC_POLAR,
     ARC_AT_LIMIT,
     ARC_WEST, // westwards from 20E 10N, off the screen at 400 km and back
+    ARC_WRAP, // eastwards through 180 degrees and northwards, fine points between coarse ones
 };
 
 // Two areas (0: side A, 1: side B of every arc) and the arcs above.
@@ -363,6 +364,11 @@ class ArcTest : public OverlayTest {
             w.push_back(ArcDelta{-120, 0, level});
         for (int k = 0; k < 12; ++k) w.push_back(ArcDelta{120, 0, 9});
         g.push_back(arc_spec(1, 0, 0x12, 1, lon20, deg(10), w));
+        std::vector<ArcDelta> e;
+        for (int k = 0; k < 24; ++k)
+            e.push_back(ArcDelta{static_cast<int8_t>(100 + k), static_cast<int8_t>(k - 12),
+                                 static_cast<int8_t>(k % 3 == 2 ? 2 : 7)});
+        g.push_back(arc_spec(1, 0, 0x12, 1, deg(179), deg(-1), e));
         std::vector<uint8_t> bytes;
         ASSERT_EQ(mapwrite_region(r, &bytes), "");
         MapMemorySource src(bytes.data(), bytes.size());
@@ -488,6 +494,34 @@ TEST_F(ArcTest, OffScreenStretchesKeepOnlyCoarsePoints) {
     // At level 3 only the coarse points pass at all: 0, 7 (after a near one), 9 and 12.
     sides(3, 0xFF06, 3, 0xFF08);
     EXPECT_EQ(feed(ARC_WEST), 4);
+}
+
+// The walk sums the deltas with 16-bit wrapping: an arc across 180 degrees stores exactly the
+// points its wrapped positions project to, the finer ones left out below their level.
+TEST_F(ArcTest, AWalkThroughTheAntimeridianStoresItsWrappedPositions) {
+    eye_above(0, -174, 4000);
+    for (uint8_t level : {uint8_t{7}, uint8_t{2}}) {
+        SCOPED_TRACE(int{level});
+        sides(level, 0xFF06, level, 0xFF08);
+        std::vector<std::pair<int16_t, int16_t>> want;
+        ArcWalk w = arc_walk_begin(region_, table_element(region_.arcs, ARC_WRAP));
+        do {
+            if (w.level > level) continue;
+            ScreenPoint sp;
+            project_point(g_camera,
+                          vec_from_geo(w.lat, wrap_i16(int32_t{w.lon} + g_camera.earth_turn),
+                                       g_camera.radius),
+                          sp);
+            ASSERT_TRUE(screen_near(sp, 0)) << "the fixture stays on the screen";
+            want.emplace_back(sp.x, sp.y);
+        } while (arc_walk_next(w));
+        ASSERT_EQ(want.size(), level == 7 ? 25u : 9u);
+        ASSERT_EQ(feed(ARC_WRAP), want.size());
+        for (size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(int{g_engine.points[k].x}, want[k].first) << "point " << k;
+            EXPECT_EQ(int{g_engine.points[k].y}, want[k].second) << "point " << k;
+        }
+    }
 }
 
 } // namespace
