@@ -178,43 +178,58 @@ struct ScreenPoint {
 // hour angle, eye vector, horizon, Sun geometry, elevation limit, view matrix, translation.
 void camera_update(Camera& c, Angle sun_declination, Angle sun_hour_angle);
 
-// Projects a render-frame position in km; returns 1 always.
-inline int16_t project_point(const Camera& c, Vec3 p, ScreenPoint& out) {
-    int32_t g = int32_t{vec_dot(c.forward, p)} - c.t_forward;
+// This frame's view rows, translations and lens widened to 32 bits once, for the loops that
+// project many points (the map overlays): projector_project gives what project_point gives.
+struct Projector {
+    int32_t forward_x, forward_y, forward_z;
+    int32_t up_x, up_y, up_z;
+    int32_t right_x, right_y, right_z;
+    int32_t t_forward, t_up, t_right;
+    int32_t focal;
+};
+inline Projector projector_of(const Camera& c) {
+    return Projector{c.forward.x, c.forward.y, c.forward.z, c.up.x, c.up.y,    c.up.z, c.right.x,
+                     c.right.y,   c.right.z,   c.t_forward, c.t_up, c.t_right, c.focal};
+}
+// vec_dot with a row already widened: the same three shifted products and one rounding.
+inline int32_t projector_dot(int32_t ax, int32_t ay, int32_t az, Vec3 p) {
+    const int32_t q = ((ax * p.x) >> 2) + ((ay * p.y) >> 2) + ((az * p.z) >> 2);
+    return wrap_i16((q + 2048) >> 12);
+}
+inline void projector_project(const Projector& k, Vec3 p, ScreenPoint& out) {
+    int32_t g = projector_dot(k.forward_x, k.forward_y, k.forward_z, p) - k.t_forward;
     if (g >= 150) {
         out.depth = wrap_i16(g);
     } else {
         out.depth = 0;
         g = 150;
     }
-    const int32_t v = int32_t{vec_dot(c.up, p)} - c.t_up;
-    const int32_t u = int32_t{c.t_right} - vec_dot(c.right, p); // right points west
-    const int32_t f = c.focal;
-    int32_t lim, big;
-    if (f > g) {
-        lim = g * 16384 / f;
-        big = 16384;
-    } else {
-        lim = 16384;
-        big = f * 16384 / g;
-    }
-    // Clamped to 16384 pixels from the centre so later 16-bit sums cannot overflow.
-    int32_t y;
-    if (v <= -lim)
-        y = SCREEN_CENTRE_Y + big;
-    else if (v >= lim)
-        y = SCREEN_CENTRE_Y - big;
-    else
+    const int32_t v = projector_dot(k.up_x, k.up_y, k.up_z, p) - k.t_up;
+    const int32_t u = k.t_right - projector_dot(k.right_x, k.right_y, k.right_z, p); // west
+    const int32_t f = k.focal;
+    // Clamped to 16384 pixels from the centre so later 16-bit sums cannot overflow. With
+    // f <= g the clamp distance f 16384 / g is only worked out for a point that needs it.
+    const int32_t lim = f > g ? g * 16384 / f : 16384;
+    int32_t y, x;
+    if (v > -lim && v < lim && u > -lim && u < lim) {
         y = SCREEN_CENTRE_Y - f * v / g;
-    int32_t x;
-    if (u <= -lim)
-        x = SCREEN_CENTRE_X - big;
-    else if (u >= lim)
-        x = SCREEN_CENTRE_X + big;
-    else
         x = SCREEN_CENTRE_X + f * u / g;
+    } else {
+        const int32_t big = f > g ? 16384 : f * 16384 / g;
+        y = v <= -lim  ? SCREEN_CENTRE_Y + big
+            : v >= lim ? SCREEN_CENTRE_Y - big
+                       : SCREEN_CENTRE_Y - f * v / g;
+        x = u <= -lim  ? SCREEN_CENTRE_X - big
+            : u >= lim ? SCREEN_CENTRE_X + big
+                       : SCREEN_CENTRE_X + f * u / g;
+    }
     out.x = wrap_i16(x);
     out.y = wrap_i16(y);
+}
+
+// Projects a render-frame position in km; returns 1 always.
+inline int16_t project_point(const Camera& c, Vec3 p, ScreenPoint& out) {
+    projector_project(projector_of(c), p, out);
     return 1;
 }
 

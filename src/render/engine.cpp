@@ -110,12 +110,7 @@ void engine_end_frame() {
 }
 
 void chain_begin(ChainBuilder& chain, uint8_t kind, uint16_t colour_a, uint16_t colour_b) {
-    chain.first = true;
-    chain.connected = false;
-    chain.restarted = 0;
-    chain.kind = kind;
-    chain.colour_a = colour_a;
-    chain.colour_b = colour_b;
+    engine_chain_begin(chain, kind, colour_a, colour_b);
 }
 
 void chain_add_point(ChainBuilder& c, int16_t x, int16_t y) {

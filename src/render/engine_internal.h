@@ -133,7 +133,17 @@ inline uint8_t* engine_symbol_band_row(int16_t band) {
 }
 
 // ---- Feeding a point ------------------------------------------------------------------------
-// chain_add_point's work, inline so that the producers' point loops pay no call for it.
+// chain_begin and chain_add_point's work, inline so that the producers' point loops pay no
+// call for it and keep the chain in registers.
+inline void engine_chain_begin(ChainBuilder& chain, uint8_t kind, uint16_t colour_a,
+                               uint16_t colour_b) {
+    chain.first = true;
+    chain.connected = false;
+    chain.restarted = 0;
+    chain.kind = kind;
+    chain.colour_a = colour_a;
+    chain.colour_b = colour_b;
+}
 inline uint8_t engine_clip_code(int16_t x, int16_t y) {
     uint8_t code = 0;
     if (x > ENGINE_RIGHT) code |= 4;

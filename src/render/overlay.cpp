@@ -145,10 +145,19 @@ struct ArcFeedState {
     int32_t reach = -1;
 };
 
+// What the walk needs of this frame, held in the walk's own registers and stack.
+struct ArcFrame {
+    Projector proj;
+    FarFrame far;
+    int16_t radius;
+    Angle earth_turn;
+};
+
 // One point of the walk that passed the level test.
-inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const FarFrame& far, Angle lat,
+inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame& fr, Angle lat,
                            Angle lon, int point_level) {
     const Camera& c = g_camera;
+    const FarFrame& far = fr.far;
     if (!st.prev_near && point_level > 3) {
         // A fine point after one that was not near is fed only if it is near itself; one
         // surely far from the screen is passed over as projecting it would have.
@@ -158,7 +167,9 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const FarFrame
         if (st.reach >= 0 && angle_distance(st.anchor_lat, st.anchor_lon, lat, lon) <= st.reach)
             return;
     }
-    const ScreenPoint sp = project_geo(c, lat, lon);
+    ScreenPoint sp;
+    projector_project(fr.proj, vec_from_geo(lat, wrap_i16(int32_t{lon} + fr.earth_turn), fr.radius),
+                      sp);
     const bool n = screen_near(sp, ARC_NEAR_MARGIN);
     // Off-screen stretches keep only their coarse points: enough for the fill toggles.
     if (st.prev_near || n || point_level <= 3) chain_feed_point(chain, sp.x, sp.y);
@@ -170,7 +181,7 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const FarFrame
 
 // arc_feed with this frame's far-point bound, for an arc whose level for the frame (given)
 // has reached its minimum.
-void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far, int level) {
+void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& frame, int level) {
     const TableHeader& features = region.features;
     const uint16_t colour_b = side_colour(features, arc_side_b(arc));
     const uint16_t colour_a = side_colour(features, arc_side_a(arc));
@@ -187,7 +198,8 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far
     const Angle first_lat = arc_lat(arc);
     if (first_lat > 15400 || first_lat < -15400) e = static_cast<uint8_t>(e & 0x0F);
     ChainBuilder chain;
-    chain_begin(chain, e, colour_a, colour_b);
+    engine_chain_begin(chain, e, colour_a, colour_b);
+    const ArcFrame fr = frame;
     const ArcWalk w = arc_walk_begin(region, arc);
     ArcFeedState st;
     // The deltas summed in 32 bits (at most 32767 steps of +-128 from a 16-bit start), so the
@@ -198,7 +210,7 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far
     int point_level = w.level;
     while (true) {
         if (point_level <= level)
-            arc_point_feed(chain, st, far, wrap_i16(lat), wrap_i16(lon), point_level);
+            arc_point_feed(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
         // Points above the arc's level only move the position on.
         do {
             if (d == end) return;
@@ -212,16 +224,20 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const FarFrame& far
 
 // Feeds the arc unless its level for this frame is below its minimum: most arcs of a view
 // are refused here, by two side levels, without entering the walk.
-void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const FarFrame& far) {
+void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const ArcFrame& frame) {
     const int level = arc_frame_level(region.features, arc);
     if (level < arc_min_level(arc)) return;
-    arc_feed_with(region, arc, far, level);
+    arc_feed_with(region, arc, frame, level);
+}
+
+ArcFrame arc_frame_of(const Camera& c) {
+    return ArcFrame{projector_of(c), far_frame(c), c.radius, c.earth_turn};
 }
 
 } // namespace
 
 void arc_feed(const Region& region, const uint8_t* arc) {
-    arc_feed_if_drawn(region, arc, far_frame(g_camera));
+    arc_feed_if_drawn(region, arc, arc_frame_of(g_camera));
 }
 
 void symbol_feature_place(uint8_t* point) {
@@ -260,9 +276,9 @@ void map_overlay_produce() {
         feature_set_level(f, level);
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
-    const FarFrame far = far_frame(c);
+    const ArcFrame frame = arc_frame_of(c);
     for (int16_t j = 0; j < region.arcs.total; ++j)
-        arc_feed_if_drawn(region, table_element(region.arcs, static_cast<uint16_t>(j)), far);
+        arc_feed_if_drawn(region, table_element(region.arcs, static_cast<uint16_t>(j)), frame);
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {
