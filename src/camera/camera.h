@@ -260,11 +260,24 @@ extern LatitudeBand g_bands[LATITUDE_BAND_COUNT];
 
 void bands_init();                  // band_lat = -15872 + 1024 i
 void bands_update(const Camera& c); // both windows of every band
-int band_index(Angle lat);          // (lat + 16384) / 1024, limited to 0..31
 void window_set(LongitudeWindow& w, Angle centre, Angle halfwidth);
-int16_t window_contains(const LongitudeWindow& w, Angle lon);
+// Inline, as the map overlays and the grid ask these for every feature and grid point.
+// (lat + 16384) / 1024, limited to 0..31.
+inline int band_index(Angle lat) {
+    const int i = (int32_t{lat} + 16384) / 1024;
+    return i < 0 ? 0 : i > 31 ? 31 : i;
+}
+inline int16_t window_contains(const LongitudeWindow& w, Angle lon) {
+    if (!w.some) return 0;
+    if (!w.partial) return 1;
+    if (w.hi > w.lo) return lon > w.lo && lon < w.hi;
+    return lon > w.lo || lon < w.hi; // the window wraps through 180 degrees
+}
 // Whether the point (geographic longitude, latitude) lies in its band's view window.
-int16_t point_in_view(const Camera& c, Angle geo_lon, Angle lat);
+inline int16_t point_in_view(const Camera& c, Angle geo_lon, Angle lat) {
+    const Angle render_lon = wrap_i16(int32_t{geo_lon} + c.earth_turn);
+    return window_contains(g_bands[band_index(lat)].view_window, render_lon);
+}
 
 // ---- Picking -------------------------------------------------------------------------------
 // 0 when the ray through the pixel hits the globe (pick fields set, pick_valid 1);

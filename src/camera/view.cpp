@@ -134,11 +134,6 @@ void bands_update(const Camera& c) {
     }
 }
 
-int band_index(Angle lat) {
-    const int i = (int32_t{lat} + 16384) / 1024;
-    return i < 0 ? 0 : i > 31 ? 31 : i;
-}
-
 void window_set(LongitudeWindow& w, Angle centre, Angle halfwidth) {
     w.some = halfwidth > 0;
     w.partial = halfwidth != 32767;
@@ -148,16 +143,4 @@ void window_set(LongitudeWindow& w, Angle centre, Angle halfwidth) {
         w.lo = wrap_i16(int32_t{centre} - halfwidth);
         w.hi = wrap_i16(int32_t{centre} + halfwidth);
     }
-}
-
-int16_t window_contains(const LongitudeWindow& w, Angle lon) {
-    if (!w.some) return 0;
-    if (!w.partial) return 1;
-    if (w.hi > w.lo) return lon > w.lo && lon < w.hi;
-    return lon > w.lo || lon < w.hi; // the window wraps through 180 degrees
-}
-
-int16_t point_in_view(const Camera& c, Angle geo_lon, Angle lat) {
-    const Angle render_lon = wrap_i16(int32_t{geo_lon} + c.earth_turn);
-    return window_contains(g_bands[band_index(lat)].view_window, render_lon);
 }

@@ -87,9 +87,17 @@ const char KIND_NAMES[] =
     "Mil Base\0Air Base\0Sci Base\0Mtn Peak\0Volcano\0Feature\0Origin\0Destin\0Sound\0"
     "Strait\0Basin\0Inlet\0Channel";
 
-uint8_t kind_flags(uint8_t kind) {
-    return kind < KIND_CODE_COUNT ? KIND_TABLE.flags[kind] : 0;
+namespace {
+// Every byte value: codes beyond 212 have no flags.
+constexpr std::array<uint8_t, 256> flags_by_code() {
+    std::array<uint8_t, 256> t{};
+    for (size_t k = 0; k < KIND_CODE_COUNT; ++k) t[k] = KIND_TABLE.flags[k];
+    return t;
 }
+} // namespace
+
+// A constant expression, so the table is in place before any code can ask it.
+extern const std::array<uint8_t, 256> KIND_FLAGS_BY_CODE = flags_by_code();
 
 uint8_t kind_name_number(uint8_t kind) {
     return kind < KIND_CODE_COUNT ? KIND_TABLE.name[kind] : 0;

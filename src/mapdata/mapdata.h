@@ -15,6 +15,7 @@
 // point group. A name offset outside the name pool reads as "" (feature_name).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -411,8 +412,13 @@ constexpr uint8_t FIND_AREAS = 0x60;
 constexpr uint8_t FIND_POINTS = 0x10;
 constexpr uint8_t FIND_ANYTHING = 0x70;
 
-// Flag byte of a kind code (0 for codes beyond 212).
-uint8_t kind_flags(uint8_t kind);
+// Flag byte of every byte value as a kind code (0 for codes beyond 212).
+extern const std::array<uint8_t, 256> KIND_FLAGS_BY_CODE;
+// Flag byte of a kind code (0 for codes beyond 212); inline, as the overlays ask it of every
+// feature of a frame.
+inline uint8_t kind_flags(uint8_t kind) {
+    return KIND_FLAGS_BY_CODE[kind];
+}
 // Kind-name number of a kind code (0 beyond 212).
 uint8_t kind_name_number(uint8_t kind);
 // Kind-name n ("" beyond 55).
