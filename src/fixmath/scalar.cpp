@@ -1,4 +1,6 @@
 // Table trigonometry and the exact integer square root.
+#include <bit>
+
 #include "fixmath/fixmath.h"
 
 SineByAngle::SineByAngle() {
@@ -29,21 +31,16 @@ int16_t fx_isqrt(int32_t n) {
     if (n <= 0) return 0;
     if (n <= 255) return FX_SQRT_TABLE[n];
     if (n >= (int32_t{1} << 30)) return 32767;
-    // Restoring bit-by-bit method: root = 2^k for the largest 4^k <= n, then one bit at a time.
-    int k = 0;
-    for (int32_t m = n >> 2; m != 0; m >>= 2) ++k;
-    int32_t root = int32_t{1} << k;
-    int32_t remainder = n - (int32_t{1} << (2 * k));
-    int32_t twice = 2 * root;
-    for (int32_t bit = root >> 1; bit != 0; bit >>= 1) {
-        const int32_t trial = twice + bit;
-        if (remainder >= trial * bit) {
-            remainder -= trial * bit;
-            twice = trial + bit;
-            root += bit;
-        }
+    // Start above the root: with m = n >> s (s even, m 64..255), sqrt(n) < sqrt(m + 1) 2^(s/2)
+    // <= (floor(sqrt(m)) + 1) 2^(s/2). From above, integer Newton steps fall to floor(sqrt(n))
+    // and the first step that does not fall marks it; three or four steps from 8 bits.
+    const int s = (static_cast<int>(std::bit_width(static_cast<uint32_t>(n))) - 7) & ~1;
+    int32_t x = (int32_t{FX_SQRT_TABLE[n >> s]} + 1) << (s / 2);
+    while (true) {
+        const int32_t y = (x + n / x) >> 1;
+        if (y >= x) return checked_narrow<int16_t>(x);
+        x = y;
     }
-    return checked_narrow<int16_t>(root);
 }
 
 int16_t fx_hypot2(int16_t a, int16_t b) {

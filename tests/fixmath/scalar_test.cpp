@@ -139,6 +139,12 @@ TEST(FixScalar, IsqrtIsExactFloorEverywhereSampled) {
         if (r * r + 1 < (int64_t{1} << 30)) check(static_cast<int32_t>(r * r + 1));
     }
     for (int64_t n = 300000; n < (int64_t{1} << 30); n += 997) check(static_cast<int32_t>(n));
+    // Both ends of every bit width, where the root's first estimate changes its shift.
+    for (int b = 9; b <= 30; ++b)
+        for (int64_t d = -3; d <= 3; ++d) {
+            const int64_t n = (int64_t{1} << b) + d;
+            if (n < (int64_t{1} << 30)) check(static_cast<int32_t>(n));
+        }
 }
 
 TEST(FixScalar, HypotSumsSquaresIn32Bits) {
