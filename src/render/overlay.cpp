@@ -43,8 +43,12 @@ uint16_t political_colour(const TableHeader& features, int16_t i) {
 } // namespace
 
 bool screen_near(const ScreenPoint& p, int16_t m) {
-    return -int32_t{m} <= p.x && p.x <= int32_t{ENGINE_RIGHT} + m &&
-           int32_t{ENGINE_TOP} - m <= p.y && p.y <= int32_t{ENGINE_BOTTOM} + m;
+    const int32_t width = int32_t{ENGINE_RIGHT} + 2 * m;
+    const int32_t height = int32_t{ENGINE_BOTTOM} - ENGINE_TOP + 2 * m;
+    if (width < 0 || height < 0) return false; // a margin that leaves nothing inside
+    // One unsigned test per axis: a coordinate before the range's start wraps past its end.
+    return static_cast<uint32_t>(int32_t{p.x} + m) <= static_cast<uint32_t>(width) &&
+           static_cast<uint32_t>(int32_t{p.y} - ENGINE_TOP + m) <= static_cast<uint32_t>(height);
 }
 
 uint16_t area_colour_for_frame(TableHeader& features, uint16_t index) {
@@ -222,12 +226,51 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& fra
     }
 }
 
-// Feeds the arc unless its level for this frame is below its minimum: most arcs of a view
-// are refused here, by two side levels, without entering the walk.
+// Feeds the arc unless its level for this frame is below its minimum.
 void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const ArcFrame& frame) {
     const int level = arc_frame_level(region.features, arc);
     if (level < arc_min_level(arc)) return;
     arc_feed_with(region, arc, frame, level);
+}
+
+// The area levels of this frame as the arc loop reads them, the table's layout held in hand.
+struct SideLevels {
+    const uint8_t* areas; // the first part of the feature table: the area features
+    int32_t count;
+    uint16_t size;
+    int level(int16_t i) const {
+        return i >= 0 && i < count ? feature_level(areas + size_t{size} * static_cast<uint16_t>(i))
+                                   : 0;
+    }
+    // arc_frame_level.
+    int arc_level(const uint8_t* arc) const {
+        const int b = level(arc_side_b(arc)), a = level(arc_side_a(arc));
+        return b > 0 && a > 0 ? (b + a + 1) / 2 : b + a;
+    }
+};
+
+// Every arc of the table in order. Most arcs of a view are refused by their two side levels,
+// so the records of each part are stepped through rather than located one by one.
+void arcs_feed(const Region& region, const ArcFrame& frame) {
+    const TableHeader& arcs = region.arcs;
+    const TableHeader& features = region.features;
+    const SideLevels levels{features.block1, features.count1,
+                            static_cast<uint16_t>(features.size1)};
+    const int32_t total = arcs.total > 0 ? arcs.total : 0;
+    const int32_t in_first = std::clamp<int32_t>(static_cast<uint16_t>(arcs.count1), 0, total);
+    const struct {
+        const uint8_t* block;
+        int32_t count;
+        uint16_t size;
+    } parts[2] = {{arcs.block1, in_first, static_cast<uint16_t>(arcs.size1)},
+                  {arcs.block2, total - in_first, static_cast<uint16_t>(arcs.size2)}};
+    for (const auto& part : parts) {
+        const uint8_t* arc = part.block;
+        for (int32_t k = 0; k < part.count; ++k, arc += part.size) {
+            const int level = levels.arc_level(arc);
+            if (level >= arc_min_level(arc)) arc_feed_with(region, arc, frame, level);
+        }
+    }
 }
 
 ArcFrame arc_frame_of(const Camera& c) {
@@ -276,9 +319,7 @@ void map_overlay_produce() {
         feature_set_level(f, level);
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
-    const ArcFrame frame = arc_frame_of(c);
-    for (int16_t j = 0; j < region.arcs.total; ++j)
-        arc_feed_if_drawn(region, table_element(region.arcs, static_cast<uint16_t>(j)), frame);
+    arcs_feed(region, arc_frame_of(c));
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {

@@ -524,4 +524,30 @@ TEST_F(ArcTest, AWalkThroughTheAntimeridianStoresItsWrappedPositions) {
     }
 }
 
+// screen_near's two unsigned range tests against the four comparisons of its rule, at and
+// beside every edge, for the margins the overlays use and for margins that leave nothing.
+TEST(ScreenNear, EveryEdgeForEveryMargin) {
+    for (int16_t m : {int16_t{-400}, int16_t{-192}, int16_t{-191}, int16_t{-4}, int16_t{0},
+                      int16_t{50}, int16_t{2000}}) {
+        const int32_t xs[] = {-m - 1,  -m,      -m + 1, 320,  639 + m - 1,
+                              639 + m, 640 + m, -32768, 32767};
+        const int32_t ys[] = {ENGINE_TOP - m - 1,
+                              ENGINE_TOP - m,
+                              ENGINE_TOP - m + 1,
+                              254,
+                              ENGINE_BOTTOM + m,
+                              ENGINE_BOTTOM + m + 1,
+                              -32768,
+                              32767};
+        for (int32_t x : xs)
+            for (int32_t y : ys) {
+                if (x < -32768 || x > 32767 || y < -32768 || y > 32767) continue;
+                const ScreenPoint p{static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+                const bool want = -m <= x && x <= ENGINE_RIGHT + m && ENGINE_TOP - m <= y &&
+                                  y <= ENGINE_BOTTOM + m;
+                EXPECT_EQ(screen_near(p, m), want) << "m " << m << " at " << x << ", " << y;
+            }
+    }
+}
+
 } // namespace
