@@ -180,12 +180,32 @@ inline int16_t engine_cross_above_top(int16_t ax, int16_t ay, int16_t bx, int16_
     return wrap_i16(static_cast<int32_t>(int64_t{bx} - num / den));
 }
 
+// A segment between two points inside the band, the previous one already stored: the common
+// case, with the rules of chain_feed_point below taken for it (both ends lie at or below
+// the top, so neither is clipped and the upper end is the higher of the two).
+inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
+    Engine& e = g_engine;
+    const uint16_t i = e.point_count;
+    const bool up = c.prev_y > y;
+    e.points[i] = EdgePoint{x, y, 0};
+    e.styles[i] =
+        up ? EdgeStyle{c.colour_a, c.colour_b, c.kind} : EdgeStyle{c.colour_b, c.colour_a, c.kind};
+    e.point_count = static_cast<uint16_t>(i + 1);
+    engine_mark_point_band(up ? y : c.prev_y, i);
+    c.prev_x = x;
+    c.prev_y = y;
+}
+
 inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
     Engine& e = g_engine;
     if (!e.ready) return;
     if (!c.first && x == c.prev_x && y == c.prev_y) return;
     if (e.point_count + 2 >= e.point_capacity) return; // full for this frame
     const uint8_t code = engine_clip_code(x, y);
+    if ((code | c.prev_code) == 0 && c.connected) {
+        engine_feed_inside(c, x, y); // restarted is already 1 and both codes stay 0
+        return;
+    }
     if (c.first) {
         c.prev_x = x;
         c.prev_y = y;
