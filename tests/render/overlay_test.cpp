@@ -517,10 +517,25 @@ TEST_F(ArcTest, AWalkThroughTheAntimeridianStoresItsWrappedPositions) {
         } while (arc_walk_next(w));
         ASSERT_EQ(want.size(), level == 7 ? 25u : 9u);
         ASSERT_EQ(feed(ARC_WRAP), want.size());
+        int ups = 0, downs = 0;
         for (size_t k = 0; k < want.size(); ++k) {
             EXPECT_EQ(int{g_engine.points[k].x}, want[k].first) << "point " << k;
             EXPECT_EQ(int{g_engine.points[k].y}, want[k].second) << "point " << k;
+            if (k == 0) continue;
+            // Inside the band every segment is stored whole: up the screen side A's colour is
+            // on the left, otherwise side B's; its band is that of its upper end.
+            const int16_t y0 = want[k - 1].second, y1 = want[k].second;
+            const EdgeStyle st = g_engine.styles[k];
+            const bool up = y1 < y0;
+            (up ? ups : downs) += 1;
+            EXPECT_EQ(int{st.left}, up ? 0xFF08 : 0xFF06) << "point " << k;
+            EXPECT_EQ(int{st.right}, up ? 0xFF06 : 0xFF08) << "point " << k;
+            const int16_t band = engine_band(up ? y1 : y0);
+            EXPECT_NE(engine_point_band_row(band)[k / 64] & (1u << ((k % 64) / 8)), 0u)
+                << "point " << k;
         }
+        EXPECT_GT(ups, 0);
+        EXPECT_GT(downs, 0);
     }
 }
 
