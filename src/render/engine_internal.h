@@ -181,7 +181,7 @@ inline int16_t engine_cross_above_top(int16_t ax, int16_t ay, int16_t bx, int16_
 }
 
 // A segment between two points inside the band, the previous one already stored: the common
-// case, with the rules of chain_feed_point below taken for it (both ends lie at or below
+// case, with the rules of engine_feed_any below taken for it (both ends lie at or below
 // the top, so neither is clipped and the upper end is the higher of the two).
 inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
     Engine& e = g_engine;
@@ -196,16 +196,29 @@ inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
     c.prev_y = y;
 }
 
+// chain_add_point's rules in full (engine.cpp); chain_feed_point takes the common case itself.
+void chain_feed_point_any(ChainBuilder& c, int16_t x, int16_t y);
+
 inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
+    const Engine& e = g_engine;
+    // Connected to a stored point inside the band (so not the first), this point inside it
+    // too (clip code 0), new and with room: what the full rules do then, without their tests.
+    const bool inside = x <= ENGINE_RIGHT && y >= ENGINE_TOP && y <= ENGINE_BOTTOM;
+    if (c.connected && c.prev_code == 0 && inside && (x != c.prev_x || y != c.prev_y) && e.ready &&
+        e.point_count + 2 < e.point_capacity) {
+        engine_feed_inside(c, x, y); // restarted is already 1 and both codes stay 0
+        return;
+    }
+    chain_feed_point_any(c, x, y);
+}
+
+// The full rules: first point, clipping, start points and the crossing of row top - 1.
+inline void engine_feed_any(ChainBuilder& c, int16_t x, int16_t y) {
     Engine& e = g_engine;
     if (!e.ready) return;
     if (!c.first && x == c.prev_x && y == c.prev_y) return;
     if (e.point_count + 2 >= e.point_capacity) return; // full for this frame
     const uint8_t code = engine_clip_code(x, y);
-    if ((code | c.prev_code) == 0 && c.connected) {
-        engine_feed_inside(c, x, y); // restarted is already 1 and both codes stay 0
-        return;
-    }
     if (c.first) {
         c.prev_x = x;
         c.prev_y = y;
