@@ -210,8 +210,12 @@ inline void projector_project(const Projector& k, Vec3 p, ScreenPoint& out) {
     // Clamped to 16384 pixels from the centre so later 16-bit sums cannot overflow. With
     // f <= g the clamp distance f 16384 / g is only worked out for a point that needs it.
     const int32_t lim = f > g ? g * 16384 / f : 16384;
+    // -lim < v < lim as one unsigned test: lim is at least 75 (g >= 150, f < 32768).
+    const auto within = [lim](int32_t w) {
+        return static_cast<uint32_t>(w + lim - 1) <= static_cast<uint32_t>(2 * lim - 2);
+    };
     int32_t y, x;
-    if (v > -lim && v < lim && u > -lim && u < lim) {
+    if (within(v) && within(u)) {
         y = SCREEN_CENTRE_Y - f * v / g;
         x = SCREEN_CENTRE_X + f * u / g;
     } else {
