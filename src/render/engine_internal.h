@@ -180,11 +180,16 @@ inline int16_t engine_cross_above_top(int16_t ax, int16_t ay, int16_t bx, int16_
     return wrap_i16(static_cast<int32_t>(int64_t{bx} - num / den));
 }
 
-// A segment between two points inside the band, the previous one already stored: the common
-// case, with the rules of engine_feed_any below taken for it (both ends lie at or below
-// the top, so neither is clipped and the upper end is the higher of the two).
+// A segment between two points inside the band: the common case, with the rules of
+// engine_feed_any below taken for it (both ends lie at or below the top, so neither is
+// clipped, the start point is the previous point itself and the upper end the higher one).
 inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
     Engine& e = g_engine;
+    if (!c.connected) { // the previous point starts (or restarts) the outline
+        engine_store_point(c.prev_x, c.prev_y, c.restarted, 0, 0, 0);
+        c.connected = true;
+        c.restarted = 1;
+    }
     const uint16_t i = e.point_count;
     const bool up = c.prev_y > y;
     e.points[i] = EdgePoint{x, y, 0};
@@ -201,12 +206,12 @@ void chain_feed_point_any(ChainBuilder& c, int16_t x, int16_t y);
 
 inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
     const Engine& e = g_engine;
-    // Connected to a stored point inside the band (so not the first), this point inside it
-    // too (clip code 0), new and with room: what the full rules do then, without their tests.
+    // After a point inside the band (not the first), this point inside it too (clip code 0),
+    // new and with room: what the full rules do then, without their tests.
     const bool inside = x <= ENGINE_RIGHT && y >= ENGINE_TOP && y <= ENGINE_BOTTOM;
-    if (c.connected && c.prev_code == 0 && inside && (x != c.prev_x || y != c.prev_y) && e.ready &&
+    if (!c.first && c.prev_code == 0 && inside && (x != c.prev_x || y != c.prev_y) && e.ready &&
         e.point_count + 2 < e.point_capacity) {
-        engine_feed_inside(c, x, y); // restarted is already 1 and both codes stay 0
+        engine_feed_inside(c, x, y); // both codes stay 0
         return;
     }
     chain_feed_point_any(c, x, y);

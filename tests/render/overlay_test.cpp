@@ -517,6 +517,10 @@ TEST_F(ArcTest, AWalkThroughTheAntimeridianStoresItsWrappedPositions) {
         } while (arc_walk_next(w));
         ASSERT_EQ(want.size(), level == 7 ? 25u : 9u);
         ASSERT_EQ(feed(ARC_WRAP), want.size());
+        // The first point starts the outline: no style, vertex flags 0 (nothing restarted).
+        const EdgeStyle start = g_engine.styles[0];
+        EXPECT_EQ(int{start.left} | int{start.right} | int{start.kind}, 0);
+        EXPECT_EQ(int{g_engine.points[0].flags}, 0);
         int ups = 0, downs = 0;
         for (size_t k = 0; k < want.size(); ++k) {
             EXPECT_EQ(int{g_engine.points[k].x}, want[k].first) << "point " << k;
