@@ -367,8 +367,16 @@ void region_free(Region& region = g_region);
 // group block and the group number). False, with "Garbage In File" 235, when the groups'
 // arc counts do not add up to the arc table or an arc's points run past its group.
 bool arcs_bind_points(Region& region);
-// The arc's first delta (null when it has none).
-const uint8_t* arc_deltas(const Region& region, const uint8_t* arc);
+// Bytes 10..13 of an arc in memory: delta offset in its group's block, group, bound flag.
+constexpr size_t ARC_PLACE = 10;
+constexpr uint8_t ARC_BOUND = 1;
+// The arc's first delta (null when it has none). Inline with arc_walk_begin: every arc the
+// overlays draw starts a walk.
+inline const uint8_t* arc_deltas(const Region& region, const uint8_t* arc) {
+    if (arc[ARC_PLACE + 3] != ARC_BOUND || arc[ARC_PLACE + 2] >= POINT_GROUP_COUNT) return nullptr;
+    const uint8_t* block = region.groups[arc[ARC_PLACE + 2]].block;
+    return block ? block + map_u16(arc + ARC_PLACE) : nullptr;
+}
 
 // Walks an arc's points: the first point (level 1), then one point per delta.
 //   ArcWalk w = arc_walk_begin(region, arc);
@@ -380,7 +388,16 @@ struct ArcWalk {
     const uint8_t* delta = nullptr; // next delta
     int16_t left = 0;               // deltas still to walk
 };
-ArcWalk arc_walk_begin(const Region& region, const uint8_t* arc);
+inline ArcWalk arc_walk_begin(const Region& region, const uint8_t* arc) {
+    ArcWalk w;
+    w.lon = arc_lon(arc);
+    w.lat = arc_lat(arc);
+    w.level = 1;
+    w.delta = arc_deltas(region, arc);
+    const int16_t points = arc_points(arc);
+    w.left = (w.delta && points > 1) ? static_cast<int16_t>(points - 1) : int16_t{0};
+    return w;
+}
 inline bool arc_walk_next(ArcWalk& w) {
     if (w.left <= 0) return false;
     w.lon = wrap_i16(int32_t{w.lon} + static_cast<int8_t>(w.delta[0]));

@@ -17,9 +17,6 @@ constexpr int16_t SITE_GARBAGE_1 = 269;
 constexpr int16_t SITE_GARBAGE_2 = 279;
 
 constexpr size_t POINT_GROUP_FILE_SIZE = 8;
-// Bytes 10..13 of an arc in memory: delta offset in its group's block, group, bound flag.
-constexpr size_t ARC_PLACE = 10;
-constexpr uint8_t ARC_BOUND = 1;
 
 // The bounds, the spare word, three headers and six groups: all must be read whole.
 bool region_head_read(MapSource& src, Region& region) {
@@ -132,23 +129,6 @@ bool arcs_bind_points(Region& region) {
         error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_REGION);
     }
     return ok;
-}
-
-const uint8_t* arc_deltas(const Region& region, const uint8_t* arc) {
-    if (arc[ARC_PLACE + 3] != ARC_BOUND || arc[ARC_PLACE + 2] >= POINT_GROUP_COUNT) return nullptr;
-    const uint8_t* block = region.groups[arc[ARC_PLACE + 2]].block;
-    return block ? block + map_u16(arc + ARC_PLACE) : nullptr;
-}
-
-ArcWalk arc_walk_begin(const Region& region, const uint8_t* arc) {
-    ArcWalk w;
-    w.lon = arc_lon(arc);
-    w.lat = arc_lat(arc);
-    w.level = 1;
-    w.delta = arc_deltas(region, arc);
-    const int16_t points = arc_points(arc);
-    w.left = (w.delta && points > 1) ? static_cast<int16_t>(points - 1) : int16_t{0};
-    return w;
 }
 
 bool region_read(MapSource& src, Region& region) {
