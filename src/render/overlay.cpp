@@ -211,18 +211,14 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& fra
     int32_t lon = w.lon, lat = w.lat;
     const uint8_t* d = w.delta;
     const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
-    int point_level = w.level;
-    while (true) {
+    if (w.level <= level) arc_point_feed(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
+    for (; d != end; d += ARC_DELTA_SIZE) {
+        // Points above the arc's level only move the position on.
+        lon += static_cast<int8_t>(d[0]);
+        lat += static_cast<int8_t>(d[1]);
+        const int point_level = static_cast<int8_t>(d[2]);
         if (point_level <= level)
             arc_point_feed(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
-        // Points above the arc's level only move the position on.
-        do {
-            if (d == end) return;
-            lon += static_cast<int8_t>(d[0]);
-            lat += static_cast<int8_t>(d[1]);
-            point_level = static_cast<int8_t>(d[2]);
-            d += ARC_DELTA_SIZE;
-        } while (point_level > level);
     }
 }
 
