@@ -230,13 +230,17 @@ void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const ArcFrame&
 }
 
 // The area levels of this frame as the arc loop reads them, the table's layout held in hand.
+// The detail level of every area of the feature table for this frame, by index: a copy of
+// what map_overlay_produce writes into the records, made as it writes them, so that the arc
+// loop reads two bytes an arc instead of two records.
+uint8_t g_area_levels[32768];
+
 struct SideLevels {
-    const uint8_t* areas; // the first part of the feature table: the area features
-    int32_t count;
-    uint16_t size;
+    int32_t count; // areas, all with their level in g_area_levels
     int level(int16_t i) const {
-        return i >= 0 && i < count ? feature_level(areas + size_t{size} * static_cast<uint16_t>(i))
-                                   : 0;
+        return static_cast<uint16_t>(i) < static_cast<uint32_t>(count)
+                   ? g_area_levels[static_cast<uint16_t>(i)]
+                   : 0;
     }
     // arc_frame_level.
     int arc_level(const uint8_t* arc) const {
@@ -250,8 +254,7 @@ struct SideLevels {
 void arcs_feed(const Region& region, const ArcFrame& frame) {
     const TableHeader& arcs = region.arcs;
     const TableHeader& features = region.features;
-    const SideLevels levels{features.block1, features.count1,
-                            static_cast<uint16_t>(features.size1)};
+    const SideLevels levels{features.count1 > 0 ? features.count1 : 0};
     const int32_t total = arcs.total > 0 ? arcs.total : 0;
     const int32_t in_first = std::clamp<int32_t>(static_cast<uint16_t>(arcs.count1), 0, total);
     const struct {
@@ -308,11 +311,13 @@ void map_overlay_produce() {
     for (int16_t i = 0; i < features.count1; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         feature_set_level(f, 0);
+        g_area_levels[i] = 0;
         feature_set_frame_colour(f, 0);
         if ((kind_flags(feature_kind(f)) & style_bit) == 0) continue;
         if (!point_in_view(c, feature_lon(f), feature_lat(f))) continue;
         const uint8_t level = area_detail_level(f);
         feature_set_level(f, level);
+        g_area_levels[i] = level;
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
     arcs_feed(region, arc_frame_of(c));

@@ -1,12 +1,14 @@
 // The map overlay rules taken one at a time: an area's detail level, a point feature's
 // symbol form, political colours with rotation and splitting, and the level and kind rules
 // by which an arc is fed.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "camera/camera.h"
 #include "core/core.h"
 #include "frame_setup.h"
+#include "host/host.h"
 #include "mapdata/mapdata.h"
 #include "mapwrite/mapwrite.h"
 #include "render_test_util.h"
@@ -567,6 +569,57 @@ TEST(ScreenNear, EveryEdgeForEveryMargin) {
                 EXPECT_EQ(screen_near(p, m), want) << "m " << m << " at " << x << ", " << y;
             }
     }
+}
+
+// The frame's arc loop (levels copied as the areas get them, the arc table stepped through
+// by parts) stores exactly what feeding every arc of the region through arc_feed stores.
+TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(BELVU_BINARY_DIR) / "overlay-arc-loop";
+    fs::create_directories(dir);
+    ASSERT_EQ(frame_fixture_write(dir.string()), "");
+    struct View {
+        double lat, lon;
+        int alt_km;
+        int16_t style;
+    };
+    for (const View& v : {View{10, 10, 3000, 0}, View{0, 0, 10000, 1}, View{12, 8, 1000, 2}}) {
+        SCOPED_TRACE(v.alt_km);
+        error_log_init(g_error_log);
+        host_open_headless(HostConfig{});
+        FrameRequest r;
+        r.map_dir = dir.string();
+        r.lat_deg = v.lat;
+        r.lon_deg = v.lon;
+        r.alt_km = v.alt_km;
+        r.style = v.style;
+        r.utc = "1994-03-21T10:40";
+        ASSERT_EQ(frame_prepare(r), "");
+        ASSERT_EQ(frame_load_map(r), "");
+        const auto stored = [] {
+            std::vector<int> out;
+            for (uint16_t k = 0; k < g_engine.point_count; ++k) {
+                const EdgePoint p = g_engine.points[k];
+                const EdgeStyle st = g_engine.styles[k];
+                out.insert(out.end(), {p.x, p.y, p.flags, st.left, st.right, st.kind});
+            }
+            return out;
+        };
+        ASSERT_TRUE(engine_begin_frame());
+        bands_update(g_camera);
+        map_overlay_produce();
+        const std::vector<int> by_frame = stored();
+        engine_end_frame();
+        ASSERT_TRUE(engine_begin_frame());
+        for (int16_t j = 0; j < g_region.arcs.total; ++j)
+            arc_feed(g_region, table_element(g_region.arcs, static_cast<uint16_t>(j)));
+        EXPECT_GT(g_engine.point_count, 20) << "the view draws arcs";
+        EXPECT_EQ(by_frame, stored());
+        engine_end_frame();
+        frame_unload_map();
+        host_close();
+    }
+    g_render_settings = RenderSettings{};
 }
 
 } // namespace
