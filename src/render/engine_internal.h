@@ -273,6 +273,21 @@ inline void colour_toggle(int16_t cls, uint16_t word) {
     r.last_toggled = cls;
     if (r.highest_touched < cls) r.highest_touched = cls;
 }
+// Crossing an edge between rows: its left colour toggles, then its right colour.
+inline void colour_toggle_edge(int16_t cls, uint16_t left, uint16_t right) {
+    uint16_t* set = g_engine.colour_sets + cls * COLOUR_SET_WORDS;
+    if (set[0] == left && set[1] == 0 && left != 0 && right != 0) {
+        // The left colour alone in the set: taking it out empties the set and the right colour
+        // becomes its only word (left again when both are equal); the set stays filled.
+        RowState& r = g_engine.row;
+        set[0] = right;
+        r.last_toggled = cls;
+        if (r.highest_touched < cls) r.highest_touched = cls;
+        return;
+    }
+    if (left != 0) colour_toggle(cls, left);
+    if (right != 0) colour_toggle(cls, right);
+}
 void colour_resolve(int16_t x);
 void day_intervals_close();
 // True when x lies in a day interval of the current row.

@@ -245,32 +245,53 @@ void edges_insert_row(int16_t y) {
     edges_link_row();
 }
 
+// Appends one stroked run, already clipped to the screen.
+inline LineSpan* line_span_put(LineSpan* out, int32_t x, int32_t width, uint16_t stroke) {
+    out->x = static_cast<int16_t>(x);
+    out->width = static_cast<int16_t>(width);
+    out->colour = static_cast<uint8_t>(stroke);
+    return out + 1;
+}
+
 void scanline_step(int16_t y) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
     RowState& r = e.row;
+    // The walk visits every active edge once, so the count before it is the row's figure.
+    if (g_active_count > e.max_active) e.max_active = g_active_count;
     int16_t prev = HEAD;
     int16_t s = t[HEAD].next;
-    uint16_t active_here = 0;
     int16_t kept_x = -32768;
     bool in_order = true;
-    // Only this walk appends line spans, so their count is kept here and stored at the end.
-    LineSpan* const lines = e.lines;
-    int16_t line_count = r.line_count;
+    // Only this walk appends line spans, so their end is kept here and the count stored after.
+    LineSpan* out = e.lines + r.line_count;
+    LineSpan* const out_end = e.lines + LINE_SPAN_LIMIT;
     while (s != TAIL) {
         ActiveEdge& a = t[s];
         const int16_t next = a.next;
-        ++active_here;
-        int32_t p = a.x;
+        const int32_t p = a.x;
         int32_t w = 1;
-        bool remove = false;
+        bool gone = a.end_y <= y;
         switch (a.mode) {
-        case MODE_LEVEL:
-            w = a.width;
-            remove = true;
+        case MODE_STEEP_R:
+            if (a.error > 0) {
+                a.error = wrap_i16(int32_t{a.error} + a.step_b);
+                a.x = wrap_i16(p + 1);
+            } else {
+                a.error = wrap_i16(int32_t{a.error} + a.step_a);
+            }
+            gone |= p > ENGINE_RIGHT;
+            break;
+        case MODE_STEEP_L:
+            if (a.error > 0) {
+                a.error = wrap_i16(int32_t{a.error} + a.step_b);
+                a.x = wrap_i16(p - 1);
+            } else {
+                a.error = wrap_i16(int32_t{a.error} + a.step_a);
+            }
             break;
         case MODE_SHALLOW_R: {
-            int32_t x = int32_t{a.x} + 1;
+            int32_t x = p + 1;
             int32_t err = a.error;
             while (err <= 0 && a.end_x >= x) {
                 err += a.step_a;
@@ -280,60 +301,50 @@ void scanline_step(int16_t y) {
             err += a.step_b;
             a.error = wrap_i16(err);
             a.x = wrap_i16(x);
-            remove = p > ENGINE_RIGHT;
+            gone |= p > ENGINE_RIGHT;
             break;
         }
-        case MODE_STEEP_R:
-            if (a.error > 0) {
-                a.error = wrap_i16(int32_t{a.error} + a.step_b);
-                a.x = wrap_i16(int32_t{a.x} + 1);
-            } else {
-                a.error = wrap_i16(int32_t{a.error} + a.step_a);
-            }
-            remove = p > ENGINE_RIGHT;
-            break;
         case MODE_SHALLOW_L:
             w = a.width;
             measure_left_run(a, p - 1);
             break;
-        default: // MODE_STEEP_L
-            if (a.error > 0) {
-                a.error = wrap_i16(int32_t{a.error} + a.step_b);
-                a.x = wrap_i16(int32_t{a.x} - 1);
-            } else {
-                a.error = wrap_i16(int32_t{a.error} + a.step_a);
-            }
+        default: // MODE_LEVEL
+            w = a.width;
+            gone = true;
             break;
         }
         if (p <= ENGINE_RIGHT) {
             const int16_t px = static_cast<int16_t>(p);
-            if (r.highest_pending > 0 && px > r.pending_floor) end_lists_resolve(px);
-            // Last row: the last-row rule; otherwise the first-row rule, which is then spent.
-            const uint8_t rule =
-                static_cast<uint8_t>(a.end_y == y ? (a.end_rules >> 2) & 3 : a.end_rules & 3);
-            a.end_rules = static_cast<uint8_t>(a.end_rules & 0x0C);
-            // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
+            // The floor is 32767 while no list is pending, above every x reaching here.
+            if (px > r.pending_floor) end_lists_resolve(px);
             const uint16_t stroke = g_edge_stroke[s];
-            if (stroke != 0) {
-                const int32_t x0 = p < 0 ? 0 : p;
-                const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
-                if (x1 >= x0 && line_count < LINE_SPAN_LIMIT)
-                    lines[line_count++] =
-                        LineSpan{static_cast<int16_t>(x0), static_cast<int16_t>(x1 - x0 + 1),
-                                 static_cast<uint8_t>(stroke)};
+            if (stroke != 0 && out < out_end) {
+                if (w == 1 && p >= 0) {
+                    out = line_span_put(out, p, 1, stroke); // one pixel on screen: nothing to clip
+                } else {
+                    // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
+                    const int32_t x0 = p < 0 ? 0 : p;
+                    const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
+                    if (x1 >= x0) out = line_span_put(out, x0, x1 - x0 + 1, stroke);
+                }
             }
             const int16_t cls = static_cast<int16_t>(a.kind & 0x0F);
-            if (a.mode != MODE_LEVEL && cls != 0) {
+            // The rules are read only here, so edges that do not fill leave them as they are.
+            if (cls != 0 && a.mode != MODE_LEVEL) {
+                // Last row: the last-row rule; otherwise the first-row rule, which is then spent.
+                const uint8_t rules = a.end_rules;
+                const uint8_t rule =
+                    static_cast<uint8_t>(a.end_y == y ? (rules >> 2) & 3 : rules & 3);
+                a.end_rules = static_cast<uint8_t>(rules & 0x0C);
                 if (rule == RULE_END_LIST) {
                     end_list_add(cls, px, wrap_i16(p + w - 1), a.left, a.right);
                 } else if (rule == RULE_TOGGLE) {
-                    if (a.left != 0) colour_toggle(cls, a.left);
-                    if (a.right != 0) colour_toggle(cls, a.right);
+                    colour_toggle_edge(cls, a.left, a.right);
                     colour_resolve(px);
                 }
             }
         }
-        if (remove || a.end_y <= y) {
+        if (gone) {
             t[prev].next = next;
             a.next = e.free_head;
             e.free_head = s;
@@ -345,9 +356,8 @@ void scanline_step(int16_t y) {
         }
         s = next;
     }
-    r.line_count = line_count;
+    r.line_count = static_cast<int16_t>(out - e.lines);
     g_edges_in_order = in_order;
-    if (active_here > e.max_active) e.max_active = active_here;
     end_lists_resolve(32767);
     day_intervals_close();
 }

@@ -1,5 +1,7 @@
 // Colour resolution along a row: colour sets, end lists, crossings, the span lists and the
 // night mappings, driven directly as the scanline step drives them.
+#include <string>
+
 #include "render_test_util.h"
 
 namespace {
@@ -35,6 +37,39 @@ TEST_F(RowTest, TogglingAColourWordTwiceLeavesTheSetAsItWas) {
     EXPECT_EQ(set_of(3), before);
     colour_toggle(3, 0xFF06); // removing the first moves the rest up
     EXPECT_EQ(set_of(3), (std::vector<uint16_t>{0xFF08}));
+}
+
+// Crossing an edge between rows toggles its left colour, then its right one; the short path
+// for a set holding the left colour alone must leave the same set, masks and row marks.
+TEST_F(RowTest, CrossingAnEdgeTogglesLeftThenRight) {
+    struct Case {
+        std::vector<uint16_t> before;
+        uint16_t left, right;
+        std::vector<uint16_t> after;
+    };
+    const Case cases[] = {
+        {{0xFF06}, 0xFF06, 0xFF08, {0xFF08}},                 // left alone: becomes right
+        {{0xFF06}, 0xFF06, 0xFF06, {0xFF06}},                 // same both sides: back again
+        {{0xFF06}, 0xFF06, 0, {}},                            // into nothing
+        {{}, 0, 0xFF08, {0xFF08}},                            // from nothing
+        {{}, 0xFF06, 0xFF08, {0xFF06, 0xFF08}},               // left not there: both added
+        {{0xFF08}, 0xFF06, 0xFF08, {0xFF06}},                 // right alone, left added
+        {{0xFF06, 0xFF04}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // left first of two
+        {{0xFF04, 0xFF06}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // left second of two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.before) + " " + std::to_string(c.left) + " " +
+                     std::to_string(c.right));
+        row_state_reset();
+        for (uint16_t w : c.before) colour_toggle(5, w);
+        g_engine.row.last_toggled = 0;
+        g_engine.row.highest_touched = 2;
+        colour_toggle_edge(5, c.left, c.right);
+        EXPECT_EQ(set_of(5), c.after);
+        EXPECT_EQ((g_engine.row.filled_classes >> 5) & 1, c.after.empty() ? 0 : 1);
+        EXPECT_EQ(g_engine.row.last_toggled, 5);
+        EXPECT_EQ(g_engine.row.highest_touched, 5);
+    }
 }
 
 TEST_F(RowTest, AFullColourSetOverwritesItsSeventhPlace) {
