@@ -339,7 +339,7 @@ void scanline_step(int16_t y) {
                 if (rule == RULE_END_LIST) {
                     end_list_add(cls, px, wrap_i16(p + w - 1), a.left, a.right);
                 } else if (rule == RULE_TOGGLE) {
-                    colour_toggle_edge(cls, a.left, a.right);
+                    colour_toggle_two(cls, a.left, a.right);
                     colour_resolve(px);
                 }
             }

@@ -39,36 +39,43 @@ TEST_F(RowTest, TogglingAColourWordTwiceLeavesTheSetAsItWas) {
     EXPECT_EQ(set_of(3), (std::vector<uint16_t>{0xFF08}));
 }
 
-// Crossing an edge between rows toggles its left colour, then its right one; the short path
-// for a set holding the left colour alone must leave the same set, masks and row marks.
-TEST_F(RowTest, CrossingAnEdgeTogglesLeftThenRight) {
+// Two words toggled in turn (an edge crossed between rows: left, then right); the short path
+// for a set of at most one word must leave the same set, masks and row marks as two toggles.
+TEST_F(RowTest, TwoWordsToggledInTurn) {
     struct Case {
         std::vector<uint16_t> before;
-        uint16_t left, right;
+        uint16_t first, second;
         std::vector<uint16_t> after;
     };
     const Case cases[] = {
-        {{0xFF06}, 0xFF06, 0xFF08, {0xFF08}},                 // left alone: becomes right
-        {{0xFF06}, 0xFF06, 0xFF06, {0xFF06}},                 // same both sides: back again
+        {{0xFF06}, 0xFF06, 0xFF08, {0xFF08}},                 // first alone: becomes second
+        {{0xFF06}, 0xFF06, 0xFF06, {0xFF06}},                 // the same word twice: back again
         {{0xFF06}, 0xFF06, 0, {}},                            // into nothing
+        {{0xFF06}, 0, 0xFF06, {}},                            // only the second, present
         {{}, 0, 0xFF08, {0xFF08}},                            // from nothing
-        {{}, 0xFF06, 0xFF08, {0xFF06, 0xFF08}},               // left not there: both added
-        {{0xFF08}, 0xFF06, 0xFF08, {0xFF06}},                 // right alone, left added
-        {{0xFF06, 0xFF04}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // left first of two
-        {{0xFF04, 0xFF06}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // left second of two
+        {{}, 0xFF08, 0, {0xFF08}},                            // from nothing, first only
+        {{}, 0xFF08, 0xFF08, {}},                             // in and out again
+        {{}, 0xFF06, 0xFF08, {0xFF06, 0xFF08}},               // both added
+        {{0xFF08}, 0xFF06, 0xFF08, {0xFF06}},                 // second alone, first added
+        {{0xFF04}, 0xFF06, 0, {0xFF04, 0xFF06}},              // another word: appended
+        {{0xFF04}, 0, 0xFF06, {0xFF04, 0xFF06}},              // the same for the second
+        {{0xFF06, 0xFF04}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // first of two
+        {{0xFF04, 0xFF06}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // second of two
+        {{0xFF04}, 0, 0, {0xFF04}},                           // nothing toggles
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.before) + " " + std::to_string(c.left) + " " +
-                     std::to_string(c.right));
+        SCOPED_TRACE(testing::PrintToString(c.before) + " " + std::to_string(c.first) + " " +
+                     std::to_string(c.second));
         row_state_reset();
         for (uint16_t w : c.before) colour_toggle(5, w);
         g_engine.row.last_toggled = 0;
         g_engine.row.highest_touched = 2;
-        colour_toggle_edge(5, c.left, c.right);
+        colour_toggle_two(5, c.first, c.second);
         EXPECT_EQ(set_of(5), c.after);
         EXPECT_EQ((g_engine.row.filled_classes >> 5) & 1, c.after.empty() ? 0 : 1);
-        EXPECT_EQ(g_engine.row.last_toggled, 5);
-        EXPECT_EQ(g_engine.row.highest_touched, 5);
+        const bool toggled = c.first != 0 || c.second != 0;
+        EXPECT_EQ(g_engine.row.last_toggled, toggled ? 5 : 0);
+        EXPECT_EQ(g_engine.row.highest_touched, toggled ? 5 : 2);
     }
 }
 
