@@ -109,6 +109,42 @@ TEST_F(RowTest, EndListPairsCancelOrToggleOnce) {
         << "class 2 alone is outside the lit region: night, black";
 }
 
+// Lists of one and two entries, the shapes most vertices leave: what each matching step
+// toggles (and in which order, which fixes the set's order) and what stays pending.
+TEST_F(RowTest, ShortEndListsMatchStepByStep) {
+    constexpr uint16_t X = 0xFF04, L = 0xFF06, R = 0xFF08, Q = 0xFF0A;
+    struct Case {
+        const char* name;
+        std::vector<EndEntry> entries;
+        std::vector<uint16_t> after; // class 3's set, which held {X}
+        int16_t kept;
+    };
+    const Case cases[] = {
+        {"pass-through: right toggles, then left", {{L, R}, {L, R}}, {X, R, L}, 0},
+        {"pass-through, no left", {{0, R}, {0, R}}, {X, R}, 0},
+        {"pass-through of the set's word", {{X, 0}, {X, 0}}, {}, 0},
+        {"equal colours cancel", {{L, L}, {L, L}}, {X}, 0},
+        {"peak", {{L, R}, {R, L}}, {X}, 0},
+        {"peak, one side empty", {{0, R}, {R, 0}}, {X}, 0},
+        {"left meets right, the rest waits", {{L, R}, {Q, L}}, {X}, 2},
+        {"equal rights only", {{L, R}, {Q, R}}, {X, R}, 2},
+        {"lone entry waits", {{L, R}}, {X}, 1},
+        {"lone entry of one colour clears", {{L, L}}, {X}, 0},
+        {"three: a pass-through beside a lone end", {{L, R}, {Q, 0}, {L, R}}, {X, R, L}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row_state_reset();
+        colour_toggle(3, X);
+        for (const EndEntry& en : c.entries) end_list_add(3, 100, 102, en.left, en.right);
+        end_lists_resolve(200);
+        EXPECT_EQ(set_of(3), c.after);
+        EXPECT_EQ(g_engine.row.end_headers[3].count, c.kept);
+        EXPECT_EQ(g_engine.row.highest_pending, c.kept > 0 ? 3 : 0);
+        EXPECT_EQ(g_engine.row.pending_floor, c.kept > 0 ? 102 : 32767);
+    }
+}
+
 TEST_F(RowTest, EndListsWaitUntilThePassIsBeyondTheirRun) {
     end_list_add(2, 100, 120, 0, 0xFF06);
     end_list_add(2, 110, 112, 0, 0xFF06);
