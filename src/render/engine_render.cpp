@@ -21,11 +21,7 @@ uint16_t g_active_count = 0;
 int16_t g_row_new[ACTIVE_SLOTS];
 uint16_t g_row_new_count = 0;
 
-// Set by the scanline step when the edges it kept are already in x order.
-bool g_edges_in_order = false;
-
 void edges_init() {
-    g_edges_in_order = false;
     ActiveEdge* t = g_engine.edges;
     std::memset(t, 0, sizeof(ActiveEdge) * ACTIVE_SLOTS);
     t[HEAD].x = -32768;
@@ -38,36 +34,24 @@ void edges_init() {
     g_active_count = 0;
 }
 
-// Sorts the active list by x, equal x keeping its order. Bubble passes that swap neighbours
-// strictly out of order give exactly this order, as does any stable sort: here each edge
-// found left of its predecessor moves back before the first edge of larger x, one walk in
-// all for a list that is nearly in order.
-void edges_sort() {
-    ActiveEdge* t = g_engine.edges;
-    if (g_active_count < 2 || g_edges_in_order) return;
-    int16_t before_a = HEAD; // the edge before a
-    int16_t a = t[HEAD].next;
-    while (a != TAIL) {
-        const int16_t b = t[a].next;
-        if (b == TAIL) break;
-        const int16_t x = t[b].x;
-        if (t[a].x <= x) {
-            before_a = a;
-            a = b;
-            continue;
-        }
-        t[a].next = t[b].next;
-        // The list up to a is in order: when the edge before a (or the head mark, at -32768)
-        // is not right of b, a is the first edge of larger x; otherwise search from the head.
-        int16_t p = before_a;
-        if (t[before_a].x > x) {
-            p = HEAD;
-            while (t[t[p].next].x <= x) p = t[p].next;
-        }
-        t[b].next = t[p].next;
-        t[p].next = b;
-        if (t[b].next == a) before_a = b;
+// The active list is kept sorted by x, equal x keeping its order: bubble passes that swap
+// neighbours strictly out of order give exactly this order, as does any stable sort. The
+// scanline step sorts as it walks: an edge it keeps left of the last kept one moves back
+// before the first kept edge of larger x, as one stable insertion walk after the step would.
+// before_last is the kept edge before last (or the head); returns the new edge before last.
+int16_t edge_sort_back(ActiveEdge* t, int16_t before_last, int16_t last, int16_t s) {
+    const int16_t x = t[s].x;
+    t[last].next = t[s].next;
+    // The kept edges up to last are in order: when the one before last (or the head mark, at
+    // -32768) is not right of s, last is the first of larger x; otherwise search from the head.
+    int16_t p = before_last;
+    if (t[before_last].x > x) {
+        p = HEAD;
+        while (t[t[p].next].x <= x) p = t[p].next;
     }
+    t[s].next = t[p].next;
+    t[p].next = s;
+    return t[s].next == last ? s : before_last;
 }
 
 // Measures a leftward shallow run from x (width 1) on; leaves x at the run's left end.
@@ -259,10 +243,9 @@ void scanline_step(int16_t y) {
     RowState& r = e.row;
     // The walk visits every active edge once, so the count before it is the row's figure.
     if (g_active_count > e.max_active) e.max_active = g_active_count;
-    int16_t prev = HEAD;
+    int16_t prev = HEAD;        // the last edge kept
+    int16_t before_prev = HEAD; // the kept edge before it
     int16_t s = t[HEAD].next;
-    int16_t kept_x = -32768;
-    bool in_order = true;
     // Only this walk appends line spans, so their end is kept here and the count stored after.
     LineSpan* out = e.lines + r.line_count;
     LineSpan* const out_end = e.lines + LINE_SPAN_LIMIT;
@@ -349,15 +332,15 @@ void scanline_step(int16_t y) {
             a.next = e.free_head;
             e.free_head = s;
             --g_active_count;
+        } else if (a.x < t[prev].x) {
+            before_prev = edge_sort_back(t, before_prev, prev, s);
         } else {
+            before_prev = prev;
             prev = s;
-            if (a.x < kept_x) in_order = false;
-            kept_x = a.x;
         }
         s = next;
     }
     r.line_count = static_cast<int16_t>(out - e.lines);
-    g_edges_in_order = in_order;
     end_lists_resolve(32767);
     day_intervals_close();
 }
@@ -484,7 +467,6 @@ void engine_render() {
     row_state_reset();
     scanline_step(ENGINE_TOP - 1);
     for (int16_t y = ENGINE_TOP; y <= ENGINE_BOTTOM; ++y) {
-        edges_sort();
         edges_insert_row(y);
         row_state_reset();
         scanline_step(y);
