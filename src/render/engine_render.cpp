@@ -113,8 +113,11 @@ uint8_t stroke_colour(const ActiveEdge& a) {
     return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
 }
 
-// Each slot's stroke, fixed when the edge is set up: 0 for none, else 0x100 + the colour.
-uint16_t g_edge_stroke[ACTIVE_SLOTS];
+// What each slot's edge does on a row, fixed when it is set up: bit 8 and the low byte, its
+// stroke and colour; bits 12 to 15, the fill class of an edge that fills (not level, class
+// not 0), else 0.
+uint16_t g_edge_plan[ACTIVE_SLOTS];
+constexpr uint16_t PLAN_STROKE = 0x100;
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
@@ -134,7 +137,9 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     // Both rules come out as the end-list rule for every chain the feeding produces.
     a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
     edge_setup(a, x0, y0, x1, y1);
-    g_edge_stroke[s] = static_cast<uint16_t>((a.kind & 0xF0) != 0 ? 0x100u | stroke_colour(a) : 0u);
+    const uint32_t stroke = (a.kind & 0xF0) != 0 ? PLAN_STROKE | stroke_colour(a) : 0u;
+    const uint32_t fill = a.mode != MODE_LEVEL ? a.kind & 0x0Fu : 0u;
+    g_edge_plan[s] = static_cast<uint16_t>(stroke | fill << 12);
     g_row_new[g_row_new_count++] = s;
     ++g_active_count;
     return true;
@@ -230,10 +235,10 @@ void edges_insert_row(int16_t y) {
 }
 
 // Appends one stroked run, already clipped to the screen.
-inline LineSpan* line_span_put(LineSpan* out, int32_t x, int32_t width, uint16_t stroke) {
+inline LineSpan* line_span_put(LineSpan* out, int32_t x, int32_t width, uint16_t plan) {
     out->x = static_cast<int16_t>(x);
     out->width = static_cast<int16_t>(width);
-    out->colour = static_cast<uint8_t>(stroke);
+    out->colour = static_cast<uint8_t>(plan);
     return out + 1;
 }
 
@@ -300,20 +305,20 @@ void scanline_step(int16_t y) {
             const int16_t px = static_cast<int16_t>(p);
             // The floor is 32767 while no list is pending, above every x reaching here.
             if (px > r.pending_floor) end_lists_resolve(px);
-            const uint16_t stroke = g_edge_stroke[s];
-            if (stroke != 0 && out < out_end) {
+            const uint16_t plan = g_edge_plan[s];
+            if ((plan & PLAN_STROKE) != 0 && out < out_end) {
                 if (w == 1 && p >= 0) {
-                    out = line_span_put(out, p, 1, stroke); // one pixel on screen: nothing to clip
+                    out = line_span_put(out, p, 1, plan); // one pixel on screen: nothing to clip
                 } else {
                     // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
                     const int32_t x0 = p < 0 ? 0 : p;
                     const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
-                    if (x1 >= x0) out = line_span_put(out, x0, x1 - x0 + 1, stroke);
+                    if (x1 >= x0) out = line_span_put(out, x0, x1 - x0 + 1, plan);
                 }
             }
-            const int16_t cls = static_cast<int16_t>(a.kind & 0x0F);
+            const int16_t cls = static_cast<int16_t>(plan >> 12);
             // The rules are read only here, so edges that do not fill leave them as they are.
-            if (cls != 0 && a.mode != MODE_LEVEL) {
+            if (cls != 0) {
                 // Last row: the last-row rule; otherwise the first-row rule, which is then spent.
                 const uint8_t rules = a.end_rules;
                 const uint8_t rule =
