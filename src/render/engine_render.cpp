@@ -242,6 +242,35 @@ inline LineSpan* line_span_put(LineSpan* out, int32_t x, int32_t width, uint16_t
     return out + 1;
 }
 
+// Advances a shallow or level edge by one row; returns its run's width on this row (the run
+// starts at the old x).
+int32_t edge_step_shallow(ActiveEdge& a, int32_t p) {
+    int32_t w = 1;
+    switch (a.mode) {
+    case MODE_SHALLOW_R: {
+        int32_t x = p + 1;
+        int32_t err = a.error;
+        while (err <= 0 && a.end_x >= x) {
+            err += a.step_a;
+            ++x;
+            ++w;
+        }
+        err += a.step_b;
+        a.error = wrap_i16(err);
+        a.x = wrap_i16(x);
+        break;
+    }
+    case MODE_SHALLOW_L:
+        w = a.width;
+        measure_left_run(a, p - 1);
+        break;
+    default: // MODE_LEVEL
+        w = a.width;
+        break;
+    }
+    return w;
+}
+
 void scanline_step(int16_t y) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
@@ -250,6 +279,7 @@ void scanline_step(int16_t y) {
     if (g_active_count > e.max_active) e.max_active = g_active_count;
     int16_t prev = HEAD;        // the last edge kept
     int16_t before_prev = HEAD; // the kept edge before it
+    int16_t prev_x = -32768;    // the x of the last edge kept
     int16_t s = t[HEAD].next;
     // Only this walk appends line spans, so their end is kept here and the count stored after.
     LineSpan* out = e.lines + r.line_count;
@@ -258,48 +288,19 @@ void scanline_step(int16_t y) {
         ActiveEdge& a = t[s];
         const int16_t next = a.next;
         const int32_t p = a.x;
+        const uint8_t mode = a.mode;
         int32_t w = 1;
-        bool gone = a.end_y <= y;
-        switch (a.mode) {
-        case MODE_STEEP_R:
+        // A level edge lasts one row; rightward edges also go once past the right edge (below).
+        bool gone = a.end_y <= y || mode == MODE_LEVEL;
+        if (mode == MODE_STEEP_R || mode == MODE_STEEP_L) {
             if (a.error > 0) {
                 a.error = wrap_i16(int32_t{a.error} + a.step_b);
-                a.x = wrap_i16(p + 1);
+                a.x = wrap_i16(mode == MODE_STEEP_R ? p + 1 : p - 1);
             } else {
                 a.error = wrap_i16(int32_t{a.error} + a.step_a);
             }
-            gone |= p > ENGINE_RIGHT;
-            break;
-        case MODE_STEEP_L:
-            if (a.error > 0) {
-                a.error = wrap_i16(int32_t{a.error} + a.step_b);
-                a.x = wrap_i16(p - 1);
-            } else {
-                a.error = wrap_i16(int32_t{a.error} + a.step_a);
-            }
-            break;
-        case MODE_SHALLOW_R: {
-            int32_t x = p + 1;
-            int32_t err = a.error;
-            while (err <= 0 && a.end_x >= x) {
-                err += a.step_a;
-                ++x;
-                ++w;
-            }
-            err += a.step_b;
-            a.error = wrap_i16(err);
-            a.x = wrap_i16(x);
-            gone |= p > ENGINE_RIGHT;
-            break;
-        }
-        case MODE_SHALLOW_L:
-            w = a.width;
-            measure_left_run(a, p - 1);
-            break;
-        default: // MODE_LEVEL
-            w = a.width;
-            gone = true;
-            break;
+        } else {
+            w = edge_step_shallow(a, p);
         }
         if (p <= ENGINE_RIGHT) {
             const int16_t px = static_cast<int16_t>(p);
@@ -319,10 +320,10 @@ void scanline_step(int16_t y) {
             const int16_t cls = static_cast<int16_t>(plan >> 12);
             // The rules are read only here, so edges that do not fill leave them as they are.
             if (cls != 0) {
-                // Last row: the last-row rule; otherwise the first-row rule, which is then spent.
+                // Last row: the last-row rule (bits 2-3); otherwise the first-row rule (bits
+                // 0-1), which is then spent.
                 const uint8_t rules = a.end_rules;
-                const uint8_t rule =
-                    static_cast<uint8_t>(a.end_y == y ? (rules >> 2) & 3 : rules & 3);
+                const uint8_t rule = static_cast<uint8_t>((rules >> (a.end_y == y ? 2 : 0)) & 3);
                 a.end_rules = static_cast<uint8_t>(rules & 0x0C);
                 if (rule == RULE_END_LIST) {
                     end_list_add(cls, px, wrap_i16(p + w - 1), a.left, a.right);
@@ -331,17 +332,20 @@ void scanline_step(int16_t y) {
                     colour_resolve(px);
                 }
             }
+        } else if (mode == MODE_SHALLOW_R || mode == MODE_STEEP_R) {
+            gone = true; // moving right, it never comes back
         }
         if (gone) {
             t[prev].next = next;
             a.next = e.free_head;
             e.free_head = s;
             --g_active_count;
-        } else if (a.x < t[prev].x) {
+        } else if (a.x < prev_x) {
             before_prev = edge_sort_back(t, before_prev, prev, s);
         } else {
             before_prev = prev;
             prev = s;
+            prev_x = a.x;
         }
         s = next;
     }
