@@ -17,8 +17,10 @@ constexpr uint8_t RULE_END_LIST = 3;
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
 
 uint16_t g_active_count = 0;
-// Slots taken on this row, in the order taken, linked into the sorted list in one walk.
-int16_t g_row_new[ACTIVE_SLOTS];
+// Slots taken on this row, linked into the sorted list in one walk: each as a key that orders
+// by x, then later-taken first (bits 16-31 hold 0xFFFF less the place taken), and names the
+// slot in its low bits.
+uint64_t g_row_keys[ACTIVE_SLOTS];
 uint16_t g_row_new_count = 0;
 
 void edges_init() {
@@ -140,20 +142,22 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     const uint32_t stroke = (a.kind & 0xF0) != 0 ? PLAN_STROKE | stroke_colour(a) : 0u;
     const uint32_t fill = a.mode != MODE_LEVEL ? a.kind & 0x0Fu : 0u;
     g_edge_plan[s] = static_cast<uint16_t>(stroke | fill << 12);
-    g_row_new[g_row_new_count++] = s;
+    const uint16_t taken = g_row_new_count++;
+    g_row_keys[taken] = uint64_t{static_cast<uint16_t>(a.x ^ 0x8000)} << 32 |
+                        uint64_t{0xFFFFu - taken} << 16 | static_cast<uint16_t>(s);
     ++g_active_count;
     return true;
 }
 
 // Sorts the keys of a row's new edges: a handful on most rows, so insertion sort below a
 // few dozen. The keys all differ, so every sort puts them in the same order.
-void keys_sort(uint32_t* keys, uint16_t n) {
+void keys_sort(uint64_t* keys, uint16_t n) {
     if (n > 24) {
         std::sort(keys, keys + n);
         return;
     }
     for (uint16_t i = 1; i < n; ++i) {
-        const uint32_t k = keys[i];
+        const uint64_t k = keys[i];
         uint16_t j = i;
         for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
         keys[j] = k;
@@ -167,14 +171,10 @@ void edges_link_row() {
     const uint16_t n = g_row_new_count;
     g_row_new_count = 0;
     if (n == 0) return;
-    // Keys order by x, then later-taken first; the low half names the slot's place taken.
-    uint32_t keys[ACTIVE_SLOTS];
-    for (uint16_t i = 0; i < n; ++i)
-        keys[i] = uint32_t{static_cast<uint16_t>(t[g_row_new[i]].x ^ 0x8000)} << 16 | (0xFFFFu - i);
-    keys_sort(keys, n);
+    keys_sort(g_row_keys, n);
     int16_t prev = HEAD;
     for (uint16_t i = 0; i < n; ++i) {
-        const int16_t s = g_row_new[0xFFFFu - (keys[i] & 0xFFFFu)];
+        const int16_t s = static_cast<int16_t>(g_row_keys[i] & 0xFFFFu);
         const int16_t x = t[s].x;
         while (t[t[prev].next].x < x) prev = t[prev].next;
         t[s].next = t[prev].next;
