@@ -161,8 +161,14 @@ void end_list_resolve_class(int16_t cls) {
 void row_state_reset() {
     Engine& e = g_engine;
     RowState& r = e.row;
-    for (int i = 0; i < FILL_CLASSES * COLOUR_SET_WORDS; ++i) e.colour_sets[i] = 0;
-    for (int16_t c = 0; c < FILL_CLASSES; ++c) end_list_reset(c);
+    // A set's words run from place 0 with zeros after them, so only filled sets hold words;
+    // the lists without entries were reset when they were last emptied.
+    for (uint32_t bits = r.filled_classes; bits != 0; bits &= bits - 1) {
+        uint16_t* set = colour_set(static_cast<int16_t>(std::countr_zero(bits)));
+        for (int i = 0; i < COLOUR_SET_WORDS; ++i) set[i] = 0;
+    }
+    for (uint32_t bits = r.pending_classes; bits != 0; bits &= bits - 1)
+        end_list_reset(static_cast<int16_t>(std::countr_zero(bits)));
     r.highest_pending = 0;
     r.pending_floor = 32767;
     r.pending_classes = 0;

@@ -79,6 +79,28 @@ TEST_F(RowTest, TwoWordsToggledInTurn) {
     }
 }
 
+// The row reset clears only what the row filled: every word of every set must be zero after
+// it, whatever the row left (a full set, a set emptied again, pending lists).
+TEST_F(RowTest, RowResetLeavesEverySetAndListEmpty) {
+    for (uint16_t w = 1; w <= 8; ++w) colour_toggle(15, static_cast<uint16_t>(0xFF00 + w));
+    colour_toggle(3, 0xFF06);
+    colour_toggle(1, COLOUR_LIT);
+    colour_toggle(4, 0xFF02);
+    colour_toggle(4, 0xFF02); // filled and emptied again
+    end_list_add(2, 10, 12, 0, 0xFF06);
+    end_list_add(9, 20, 20, 0xFF08, 0);
+    end_list_add(9, 21, 22, 0xFF08, 0);
+    row_state_reset();
+    for (int i = 0; i < FILL_CLASSES * COLOUR_SET_WORDS; ++i)
+        ASSERT_EQ(g_engine.colour_sets[i], 0) << "class " << i / 8 << " place " << i % 8;
+    for (int c = 0; c < FILL_CLASSES; ++c) EXPECT_EQ(g_engine.row.end_headers[c].count, 0) << c;
+    EXPECT_EQ(g_engine.row.filled_classes, 0);
+    EXPECT_EQ(g_engine.row.pending_classes, 0);
+    // The next row starts from nothing: one toggle is the set's only word.
+    colour_toggle(15, 0xFF0E);
+    EXPECT_EQ(set_of(15), (std::vector<uint16_t>{0xFF0E}));
+}
+
 TEST_F(RowTest, AFullColourSetOverwritesItsSeventhPlace) {
     for (uint16_t w = 1; w <= 7; ++w) colour_toggle(2, static_cast<uint16_t>(0xFF00 + w));
     colour_toggle(2, 0xFF0E);
