@@ -11,7 +11,6 @@ namespace {
 
 constexpr int16_t HEAD = 0;
 constexpr int16_t TAIL = 1;
-constexpr uint8_t RULE_TOGGLE = 0;
 constexpr uint8_t RULE_END_LIST = 3;
 
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
@@ -116,10 +115,11 @@ uint8_t stroke_colour(const ActiveEdge& a) {
 }
 
 // What each slot's edge does on a row, fixed when it is set up: bit 8 and the low byte, its
-// stroke and colour; bits 12 to 15, the fill class of an edge that fills (not level, class
-// not 0), else 0.
+// stroke and colour; bit 9, its first row on the screen is still to come; bits 12 to 15, the
+// fill class of an edge that fills (not level, class not 0), else 0.
 uint16_t g_edge_plan[ACTIVE_SLOTS];
 constexpr uint16_t PLAN_STROKE = 0x100;
+constexpr uint16_t PLAN_FIRST_ROW = 0x200;
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
@@ -141,7 +141,9 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     edge_setup(a, x0, y0, x1, y1);
     const uint32_t stroke = (a.kind & 0xF0) != 0 ? PLAN_STROKE | stroke_colour(a) : 0u;
     const uint32_t fill = a.mode != MODE_LEVEL ? a.kind & 0x0Fu : 0u;
-    g_edge_plan[s] = static_cast<uint16_t>(stroke | fill << 12);
+    // Both end rules are the end-list rule (set above): the walk applies them through the
+    // plan, the first-row rule until the edge's first row on the screen, the last-row rule by y.
+    g_edge_plan[s] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | fill << 12);
     const uint16_t taken = g_row_new_count++;
     g_row_keys[taken] = uint64_t{static_cast<uint16_t>(a.x ^ 0x8000)} << 32 |
                         uint64_t{0xFFFFu - taken} << 16 | static_cast<uint16_t>(s);
@@ -318,16 +320,13 @@ void scanline_step(int16_t y) {
                 }
             }
             const int16_t cls = static_cast<int16_t>(plan >> 12);
-            // The rules are read only here, so edges that do not fill leave them as they are.
             if (cls != 0) {
-                // Last row: the last-row rule (bits 2-3); otherwise the first-row rule (bits
-                // 0-1), which is then spent.
-                const uint8_t rules = a.end_rules;
-                const uint8_t rule = static_cast<uint8_t>((rules >> (a.end_y == y ? 2 : 0)) & 3);
-                a.end_rules = static_cast<uint8_t>(rules & 0x0C);
-                if (rule == RULE_END_LIST) {
+                // The first row on the screen and the last row: the end-list rule, and the
+                // first-row rule is spent; the rows between: the toggle rule.
+                if ((plan & PLAN_FIRST_ROW) != 0 || a.end_y == y) {
+                    g_edge_plan[s] = static_cast<uint16_t>(plan & ~PLAN_FIRST_ROW);
                     end_list_add(cls, px, wrap_i16(p + w - 1), a.left, a.right);
-                } else if (rule == RULE_TOGGLE) {
+                } else {
                     colour_toggle_two(cls, a.left, a.right);
                     colour_resolve(px);
                 }
