@@ -292,8 +292,9 @@ void scanline_step(int16_t y) {
         const int32_t p = a.x;
         const uint8_t mode = a.mode;
         int32_t w = 1;
-        // A level edge lasts one row; rightward edges also go once past the right edge (below).
-        bool gone = a.end_y <= y || mode == MODE_LEVEL;
+        // Leaves after this row besides at its end: a level edge, and a rightward edge once
+        // past the right edge (below).
+        bool leaves = false;
         if (mode == MODE_STEEP_R || mode == MODE_STEEP_L) {
             if (a.error > 0) {
                 a.error = wrap_i16(int32_t{a.error} + a.step_b);
@@ -303,6 +304,7 @@ void scanline_step(int16_t y) {
             }
         } else {
             w = edge_step_shallow(a, p);
+            leaves = mode == MODE_LEVEL;
         }
         if (p <= ENGINE_RIGHT) {
             const int16_t px = static_cast<int16_t>(p);
@@ -332,9 +334,9 @@ void scanline_step(int16_t y) {
                 }
             }
         } else if (mode == MODE_SHALLOW_R || mode == MODE_STEEP_R) {
-            gone = true; // moving right, it never comes back
+            leaves = true; // moving right, it never comes back
         }
-        if (gone) {
+        if (leaves || a.end_y <= y) {
             t[prev].next = next;
             a.next = e.free_head;
             e.free_head = s;
