@@ -273,12 +273,12 @@ int32_t edge_step_shallow(ActiveEdge& a, int32_t p) {
     return w;
 }
 
-void scanline_step(int16_t y) {
+// The walk of one row. Roomy: the line span list has room for a run of every active edge,
+// so no run is dropped and the walk need not test for room.
+template <bool Roomy> void scanline_walk(int16_t y) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
     RowState& r = e.row;
-    // The walk visits every active edge once, so the count before it is the row's figure.
-    if (g_active_count > e.max_active) e.max_active = g_active_count;
     int16_t prev = HEAD;        // the last edge kept
     int16_t before_prev = HEAD; // the kept edge before it
     int16_t prev_x = -32768;    // the x of the last edge kept
@@ -311,7 +311,7 @@ void scanline_step(int16_t y) {
             // The floor is 32767 while no list is pending, above every x reaching here.
             if (px > r.pending_floor) end_lists_resolve(px);
             const uint16_t plan = g_edge_plan[s];
-            if ((plan & PLAN_STROKE) != 0 && out < out_end) {
+            if ((plan & PLAN_STROKE) != 0 && (Roomy || out < out_end)) {
                 if (w == 1 && p >= 0) {
                     out = line_span_put(out, p, 1, plan); // one pixel on screen: nothing to clip
                 } else {
@@ -351,6 +351,17 @@ void scanline_step(int16_t y) {
         s = next;
     }
     r.line_count = static_cast<int16_t>(out - e.lines);
+}
+
+void scanline_step(int16_t y) {
+    Engine& e = g_engine;
+    // The walk visits every active edge once, so the count before it is the row's figure.
+    if (g_active_count > e.max_active) e.max_active = g_active_count;
+    // Each edge adds at most one run, and a row starts with none: always room in practice.
+    if (int32_t{e.row.line_count} + g_active_count <= LINE_SPAN_LIMIT)
+        scanline_walk<true>(y);
+    else
+        scanline_walk<false>(y);
     end_lists_resolve(32767);
     day_intervals_close();
 }
