@@ -288,7 +288,6 @@ template <bool Roomy> void scanline_walk(int16_t y) {
     LineSpan* const out_end = e.lines + LINE_SPAN_LIMIT;
     while (s != TAIL) {
         ActiveEdge& a = t[s];
-        const int16_t next = a.next;
         const int32_t p = a.x;
         const uint8_t mode = a.mode;
         int32_t w = 1;
@@ -336,6 +335,8 @@ template <bool Roomy> void scanline_walk(int16_t y) {
         } else if (mode == MODE_SHALLOW_R || mode == MODE_STEEP_R) {
             leaves = true; // moving right, it never comes back
         }
+        // Read only now, so that it is not held across the calls above (nothing changes it).
+        const int16_t next = a.next;
         if (leaves || a.end_y <= y) {
             t[prev].next = next;
             a.next = e.free_head;
