@@ -79,6 +79,7 @@ void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
         a.mode = MODE_LEVEL;
         a.x = x0 < x1 ? x0 : x1;
         a.width = wrap_i16(adx + 1);
+        a.step_a = a.step_b = a.error = 0; // not used by a level edge
         return;
     }
     a.x = x0;
@@ -131,7 +132,6 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     if (s < 0) return false;
     e.free_head = t[s].next;
     ActiveEdge& a = t[s];
-    a = ActiveEdge{};
     a.left = style.left;
     a.right = style.right;
     a.kind = style.kind;
