@@ -352,37 +352,116 @@ void scanline_step(int16_t y) {
     day_intervals_close();
 }
 
-void draw_solid_spans(int16_t y) {
+} // namespace
+
+// The drawing of a row: its solid, pattern and line spans and its symbols. Named, so that the
+// render tests can draw rows from span lists of their own.
+namespace engine_draw {
+
+namespace {
+
+// The runs of the solid span list: each entry ends the run before it, the last goes to 639.
+template <class Out> inline void solid_runs(Out& out) {
     const Engine& e = g_engine;
     const int16_t n = e.row.solid_count;
-    if (n == 0) {
+    int32_t from = 0;
+    uint8_t colour = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const SpanEntry s = e.solid[i];
+        if (s.x > 0) {
+            const int32_t to = s.x > ENGINE_RIGHT ? ENGINE_RIGHT : s.x - 1;
+            if (from <= ENGINE_RIGHT && to >= from)
+                out.run(static_cast<int16_t>(from), static_cast<int16_t>(to), colour);
+            from = s.x;
+        }
+        colour = static_cast<uint8_t>(s.colour);
+    }
+    if (from <= ENGINE_RIGHT) out.run(static_cast<int16_t>(from), ENGINE_RIGHT, colour);
+}
+
+// A line run as draw_row_runs draws it: one pixel, or x to x + width - 1.
+inline void line_span_draw(RowWriter& row, int16_t x, int16_t width, uint8_t colour) {
+    if (width == 1)
+        row.pixel(x, colour);
+    else
+        row.run(x, wrap_i16(int32_t{x} + width - 1), colour);
+}
+
+// night_line_colour of every byte, looked up per run.
+struct NightLineTable {
+    uint8_t colour[256];
+};
+NightLineTable night_line_table_make() {
+    NightLineTable t{};
+    for (int c = 0; c < 256; ++c) t.colour[c] = night_line_colour(static_cast<uint8_t>(c));
+    return t;
+}
+
+// The night pass of a row with one day interval [c0, c1), taken run by run as each is drawn:
+// a run's night colour and split depend on that run alone, and split parts are appended and
+// so drawn after all the others, as when the whole list is mapped before it is drawn. The
+// list is not read after drawing, so only the split parts are stored.
+void draw_line_spans_night_two(RowWriter& row, int16_t c0, int16_t c1) {
+    static const NightLineTable night = night_line_table_make();
+    Engine& e = g_engine;
+    LineSpan* const lines = e.lines;
+    int16_t count = e.row.line_count;
+    // c0 <= x < c1 as one unsigned test; an empty interval has no day.
+    const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
+    for (int16_t i = 0; i < count; ++i) {
+        const int16_t x = lines[i].x;
+        int16_t width = lines[i].width;
+        uint8_t colour = lines[i].colour;
+        if (width > 2) {
+            const int32_t last = int32_t{x} + width - 1;
+            int32_t split = -1;
+            if (c0 > x && c0 <= last) split = c0;
+            if (c1 > x && c1 <= last && (split < 0 || c1 < split)) split = c1;
+            if (split > 0 && count < LINE_SPAN_LIMIT) {
+                lines[count++] = LineSpan{static_cast<int16_t>(split),
+                                          static_cast<int16_t>(last - split + 1), colour};
+                width = static_cast<int16_t>(split - x);
+            }
+        }
+        if (static_cast<uint32_t>(int32_t{x} - c0) >= day_width) colour = night.colour[colour];
+        line_span_draw(row, x, width, colour);
+    }
+    e.row.line_count = count;
+}
+
+// The queued symbols by the rows they are drawn on, gathered once a frame. A symbol at y is
+// drawn on rows y - 4 .. y + 3, and those rows' bands + 1 all lie in the three bands its own
+// marks cover: walking the marked groups of band(Y) + 1 meets it on each of its rows and
+// tests every other symbol of those groups away. So each row takes exactly the symbols listed
+// for it, in queue order, and those off the screen's sides are left out once.
+constexpr int SYMBOL_ROWS = ENGINE_BOTTOM - ENGINE_TOP + 1;
+constexpr uint16_t SYMBOL_QUEUE_MAX = 2096;   // the largest budget's queue
+uint16_t g_symbol_row_first[SYMBOL_ROWS + 1]; // row k lists [first[k], first[k + 1])
+uint16_t g_symbol_row_list[SYMBOL_QUEUE_MAX * 8];
+
+bool symbol_on_screen(const SymbolRecord& s) {
+    return s.x >= 4 && s.x <= ENGINE_RIGHT - 3;
+}
+
+// The rows y - 4 .. y + 3 of a symbol that lie in the band, counted from the band's top.
+void symbol_row_span(const SymbolRecord& s, int32_t& lo, int32_t& hi) {
+    lo = int32_t{s.y} - 4 < ENGINE_TOP ? 0 : int32_t{s.y} - 4 - ENGINE_TOP;
+    hi = int32_t{s.y} + 3 > ENGINE_BOTTOM ? SYMBOL_ROWS - 1 : int32_t{s.y} + 3 - ENGINE_TOP;
+}
+
+// The runs tile the row unless the list's x went back somewhere; only then are they drawn
+// one by one.
+void draw_solid_spans(int16_t y) {
+    if (g_engine.row.solid_count == 0) {
         fill_row_bytes(0, ENGINE_RIGHT, y, 0);
         return;
     }
-    // Gathered first and drawn in one driver call.
-    RowRun runs[SOLID_SPAN_LIMIT + 1];
-    int16_t count = 0;
-    int32_t from = 0;
-    uint16_t colour = 0;
-    for (int16_t i = 0; i < n; ++i) {
-        const SpanEntry s = e.solid[i];
-        if (s.x <= 0) {
-            colour = s.colour;
-            continue;
-        }
-        int32_t to = int32_t{s.x} - 1;
-        if (to > ENGINE_RIGHT) to = ENGINE_RIGHT;
-        if (from <= ENGINE_RIGHT && to >= from)
-            runs[count++] = RowRun{static_cast<int16_t>(from), static_cast<int16_t>(to - from + 1),
-                                   static_cast<uint8_t>(colour)};
-        from = s.x;
-        colour = s.colour;
-    }
-    if (from <= ENGINE_RIGHT)
-        runs[count++] =
-            RowRun{static_cast<int16_t>(from), static_cast<int16_t>(ENGINE_RIGHT - from + 1),
-                   static_cast<uint8_t>(colour)};
-    draw_row_runs(runs, count, y);
+    RowCover cover(y);
+    solid_runs(cover);
+    if (cover.commit()) return;
+    RowWriter row(y);
+    solid_runs(row);
+    row.finish();
 }
 
 void draw_pattern_spans(int16_t y) {
@@ -408,48 +487,81 @@ void draw_pattern_spans(int16_t y) {
         draw_pattern_span(static_cast<int16_t>(from), ENGINE_RIGHT, y, word);
 }
 
+// The stroked runs with their night colours (see line_spans_apply_night), one writer a row.
 void draw_line_spans(int16_t y) {
     const Engine& e = g_engine;
-    draw_row_runs(e.lines, e.row.line_count, y);
+    const RowState& r = e.row;
+    RowWriter row(y);
+    const bool all_day = r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT;
+    if (!all_day && r.crossing_count == 2) {
+        draw_line_spans_night_two(row, r.crossings[0], r.crossings[1]);
+    } else {
+        if (!all_day) line_spans_apply_night();
+        for (int16_t i = 0; i < r.line_count; ++i) {
+            const LineSpan l = e.lines[i];
+            line_span_draw(row, l.x, l.width, l.colour);
+        }
+    }
+    row.finish();
 }
 
+// The symbols listed for row y by symbol_rows_build, in queue order.
 void draw_symbol_rows(int16_t y) {
     const Engine& e = g_engine;
-    const int16_t band = static_cast<int16_t>(engine_band(y) + 1);
-    if (band < 0 || band >= SYMBOL_BANDS) return;
-    const uint8_t* row = engine_symbol_band_row(band);
-    // Bytes past the last queued symbol are never marked.
-    const uint32_t used = (uint32_t{e.symbol_count} + 63) / 64;
-    const uint32_t bytes = used < e.symbol_row_bytes ? used : e.symbol_row_bytes;
-    for (uint32_t k = 0; k < bytes; ++k) {
-        const uint8_t bits = row[k];
-        if (bits == 0) continue;
-        for (int b = 0; b < 8; ++b) {
-            if ((bits & (1u << b)) == 0) continue;
-            const uint32_t base = uint32_t{k} * 64 + uint32_t(b) * 8;
-            for (uint32_t i = base; i < base + 8 && i < e.symbol_count; ++i) {
-                const SymbolRecord s = e.symbols[i];
-                const int32_t r = int32_t{y} + 4 - s.y;
-                if (r < 0 || r >= 8) continue;
-                if (s.x < 4 || s.x > ENGINE_RIGHT - 3) continue; // would leave the screen
-                const uint32_t code = uint32_t{s.code} + (row_is_day(s.x) ? 0u : 1u);
-                if (code >= SYMBOL_CODE_COUNT) continue;
-                const uint16_t entry = SYMBOL_TABLE[code];
-                const uint8_t bitmap = static_cast<uint8_t>(entry & 0xFF);
-                uint8_t colour = static_cast<uint8_t>(entry >> 8);
-                if (colour == 0)
-                    colour = static_cast<uint8_t>(g_overlay_colours.city_colour & 0xFF);
-                if (bitmap >= SYMBOL_BITMAP_COUNT) continue;
-                const uint8_t pixels = SYMBOL_BITMAPS[bitmap][r];
-                if (pixels == 0) continue;
-                draw_symbol_row(static_cast<int16_t>(s.x - 4), y,
-                                static_cast<uint16_t>(pixels * 256u + colour));
-            }
-        }
+    const int32_t k = int32_t{y} - ENGINE_TOP;
+    if (k < 0 || k >= SYMBOL_ROWS) return;
+    for (uint32_t j = g_symbol_row_first[k]; j < g_symbol_row_first[k + 1]; ++j) {
+        const SymbolRecord s = e.symbols[g_symbol_row_list[j]];
+        const int32_t r = int32_t{y} + 4 - s.y; // 0..7 by the list
+        const uint32_t code = uint32_t{s.code} + (row_is_day(s.x) ? 0u : 1u);
+        if (code >= SYMBOL_CODE_COUNT) continue;
+        const uint16_t entry = SYMBOL_TABLE[code];
+        const uint8_t bitmap = static_cast<uint8_t>(entry & 0xFF);
+        uint8_t colour = static_cast<uint8_t>(entry >> 8);
+        if (colour == 0) colour = static_cast<uint8_t>(g_overlay_colours.city_colour & 0xFF);
+        if (bitmap >= SYMBOL_BITMAP_COUNT) continue;
+        const uint8_t pixels = SYMBOL_BITMAPS[bitmap][r];
+        if (pixels == 0) continue;
+        draw_symbol_row(static_cast<int16_t>(s.x - 4), y,
+                        static_cast<uint16_t>(pixels * 256u + colour));
     }
 }
 
+// Row y in the drawing order: solid spans, pattern spans, line spans, symbols.
+void row_draw(int16_t y) {
+    draw_solid_spans(y);
+    draw_pattern_spans(y);
+    draw_line_spans(y);
+    draw_symbol_rows(y);
+}
+
 } // namespace
+
+void symbol_rows_build() {
+    const Engine& e = g_engine;
+    const uint16_t n = e.symbol_count < SYMBOL_QUEUE_MAX ? e.symbol_count : SYMBOL_QUEUE_MAX;
+    uint16_t at[SYMBOL_ROWS + 1] = {};
+    for (uint16_t i = 0; i < n; ++i) {
+        if (!symbol_on_screen(e.symbols[i])) continue;
+        int32_t lo = 0, hi = 0;
+        symbol_row_span(e.symbols[i], lo, hi);
+        for (int32_t k = lo; k <= hi; ++k) ++at[k + 1];
+    }
+    for (int k = 0; k < SYMBOL_ROWS; ++k) at[k + 1] = static_cast<uint16_t>(at[k + 1] + at[k]);
+    std::copy(at, at + SYMBOL_ROWS + 1, g_symbol_row_first);
+    for (uint16_t i = 0; i < n; ++i) {
+        if (!symbol_on_screen(e.symbols[i])) continue;
+        int32_t lo = 0, hi = 0;
+        symbol_row_span(e.symbols[i], lo, hi);
+        for (int32_t k = lo; k <= hi; ++k) g_symbol_row_list[at[k]++] = i;
+    }
+}
+
+void draw_row(int16_t y) {
+    row_draw(y);
+}
+
+} // namespace engine_draw
 
 void engine_render() {
     Engine& e = g_engine;
@@ -478,11 +590,9 @@ void engine_render() {
         edges_insert_row(y);
         row_state_reset();
         scanline_step(y);
-        line_spans_apply_night();
-        draw_solid_spans(y);
-        draw_pattern_spans(y);
-        draw_line_spans(y);
-        draw_symbol_rows(y);
+        // The night colours of the stroked runs are taken as draw_line_spans draws them.
+        if (y == ENGINE_TOP) engine_draw::symbol_rows_build();
+        engine_draw::row_draw(y);
     }
     e.point_count = stored_points;
     e.symbol_count = stored_symbols;
