@@ -152,7 +152,7 @@ class RowWriter {
             return;
         }
         batch_.colour(colour);
-        batch_.masked_cell(cells_ + (ux >> 3), FROM[ux & 7] & TO[ux & 7]);
+        batch_.masked_cell(cells_ + (ux >> 3), PIXEL[ux & 7]);
     }
     void finish() { batch_.finish(); }
 
@@ -160,6 +160,8 @@ class RowWriter {
     // Bit masks spread to the four planes' bytes: pixels x mod 8 .. 7 and 0 .. x mod 8.
     static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
                                          0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
+    static constexpr uint32_t PIXEL[8] = {0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
+                                          0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
     static constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
                                        0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
     static uint16_t row_offset(int16_t y) {

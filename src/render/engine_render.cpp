@@ -397,36 +397,44 @@ NightLineTable night_line_table_make() {
     return t;
 }
 
+// A run of more than two pixels that may straddle a bound of the day interval [c0, c1):
+// the part from the first bound inside it on is appended, while the list has room. Returns
+// the width left to the run.
+[[gnu::noinline]] int16_t line_span_split_two(const LineSpan& l, int16_t c0, int16_t c1) {
+    RowState& r = g_engine.row;
+    const int32_t last = int32_t{l.x} + l.width - 1;
+    int32_t split = -1;
+    if (c0 > l.x && c0 <= last) split = c0;
+    if (c1 > l.x && c1 <= last && (split < 0 || c1 < split)) split = c1;
+    if (split <= 0 || r.line_count >= LINE_SPAN_LIMIT) return l.width;
+    g_engine.lines[r.line_count++] =
+        LineSpan{static_cast<int16_t>(split), static_cast<int16_t>(last - split + 1), l.colour};
+    return static_cast<int16_t>(split - l.x);
+}
+
 // The night pass of a row with one day interval [c0, c1), taken run by run as each is drawn:
 // a run's night colour and split depend on that run alone, and split parts are appended and
 // so drawn after all the others, as when the whole list is mapped before it is drawn. The
 // list is not read after drawing, so only the split parts are stored.
-void draw_line_spans_night_two(RowWriter& row, int16_t c0, int16_t c1) {
+[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1) {
     static const NightLineTable night = night_line_table_make();
-    Engine& e = g_engine;
-    LineSpan* const lines = e.lines;
-    int16_t count = e.row.line_count;
+    RowWriter row(y);
+    const LineSpan* const lines = g_engine.lines;
+    const LineSpan* end = lines + g_engine.row.line_count;
     // c0 <= x < c1 as one unsigned test; an empty interval has no day.
     const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
-    for (int16_t i = 0; i < count; ++i) {
-        const int16_t x = lines[i].x;
-        int16_t width = lines[i].width;
-        uint8_t colour = lines[i].colour;
+    for (const LineSpan* l = lines; l < end; ++l) {
+        const int16_t x = l->x;
+        int16_t width = l->width;
+        uint8_t colour = l->colour;
         if (width > 2) {
-            const int32_t last = int32_t{x} + width - 1;
-            int32_t split = -1;
-            if (c0 > x && c0 <= last) split = c0;
-            if (c1 > x && c1 <= last && (split < 0 || c1 < split)) split = c1;
-            if (split > 0 && count < LINE_SPAN_LIMIT) {
-                lines[count++] = LineSpan{static_cast<int16_t>(split),
-                                          static_cast<int16_t>(last - split + 1), colour};
-                width = static_cast<int16_t>(split - x);
-            }
+            width = line_span_split_two(*l, c0, c1);
+            end = lines + g_engine.row.line_count;
         }
         if (static_cast<uint32_t>(int32_t{x} - c0) >= day_width) colour = night.colour[colour];
         line_span_draw(row, x, width, colour);
     }
-    e.row.line_count = count;
+    row.finish();
 }
 
 // The queued symbols by the rows they are drawn on, gathered once a frame. A symbol at y is
@@ -491,16 +499,16 @@ void draw_pattern_spans(int16_t y) {
 void draw_line_spans(int16_t y) {
     const Engine& e = g_engine;
     const RowState& r = e.row;
-    RowWriter row(y);
     const bool all_day = r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT;
     if (!all_day && r.crossing_count == 2) {
-        draw_line_spans_night_two(row, r.crossings[0], r.crossings[1]);
-    } else {
-        if (!all_day) line_spans_apply_night();
-        for (int16_t i = 0; i < r.line_count; ++i) {
-            const LineSpan l = e.lines[i];
-            line_span_draw(row, l.x, l.width, l.colour);
-        }
+        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1]);
+        return;
+    }
+    if (!all_day) line_spans_apply_night();
+    RowWriter row(y);
+    for (int16_t i = 0; i < r.line_count; ++i) {
+        const LineSpan l = e.lines[i];
+        line_span_draw(row, l.x, l.width, l.colour);
     }
     row.finish();
 }
