@@ -47,23 +47,27 @@ struct RowRun {
 #pragma pack(pop)
 void draw_row_runs(const RowRun* runs, int16_t n, int16_t y);
 
-// Runs that cover row y from 0 to 639, each starting where the one before ended, drawn as
-// RowWriter draws them: the row's bytes are worked out first and written at once. When the
-// runs do not cover the row so, commit() writes nothing and returns false, and the caller
-// draws them again with a RowWriter.
+// Row y drawn as runs that cover it from 0 to 639, each starting where the one before ended,
+// just as RowWriter draws them: the row's bytes are worked out first and written at once.
+// When the runs do not cover the row so, commit() writes nothing and returns false, and the
+// caller draws them with a RowWriter instead.
 class RowCover {
   public:
     explicit RowCover(int16_t y)
         : cells_(VgaSetResetBatch::cells(
               static_cast<uint16_t>(y >= 0 && y < SCREEN_HEIGHT ? y * SCREEN_ROW_BYTES : 0))),
           ok_(y >= 0 && y < SCREEN_HEIGHT && batch_.all_planes()) {}
-    [[gnu::always_inline]] void run(int16_t x0, int16_t x1, uint8_t colour) {
-        if (x0 != next_ || x1 < x0 || x1 >= SCREEN_WIDTH) {
-            ok_ = false;
+    // The pixels from where the cover has got to up to x - 1 take the colour: x past 640
+    // counts as 640, x where the cover has got to draws nothing, x before it spoils the cover.
+    [[gnu::always_inline]] void to(int16_t x, uint8_t colour) {
+        const int16_t end = x < SCREEN_WIDTH ? x : SCREEN_WIDTH;
+        if (end <= next_) {
+            if (end < next_) ok_ = false;
             return;
         }
+        const uint32_t x0 = static_cast<uint32_t>(next_), x1 = static_cast<uint32_t>(end - 1);
         const uint32_t c = SPREAD_OF[colour & 0x0F];
-        const uint32_t b0 = static_cast<uint32_t>(x0) >> 3, b1 = static_cast<uint32_t>(x1) >> 3;
+        const uint32_t b0 = x0 >> 3, b1 = x1 >> 3;
         // The pixels before x0 in its byte are the earlier runs'; those after x1 are the later
         // runs' to set, so a byte's word is simply stored again by each run that reaches it.
         acc_ ^= (acc_ ^ c) & FROM[x0 & 7];
@@ -75,9 +79,9 @@ class RowCover {
             acc_ = c;
         }
         image_[b1] = acc_;
-        last_x0_ = x0;
+        last_x0_ = next_;
         colour_ = colour;
-        next_ = static_cast<int16_t>(x1 + 1);
+        next_ = end;
     }
     bool commit() {
         if (!ok_ || next_ != SCREEN_WIDTH) return false;

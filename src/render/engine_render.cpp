@@ -457,7 +457,22 @@ void symbol_row_span(const SymbolRecord& s, int32_t& lo, int32_t& hi) {
     hi = int32_t{s.y} + 3 > ENGINE_BOTTOM ? SYMBOL_ROWS - 1 : int32_t{s.y} + 3 - ENGINE_TOP;
 }
 
-// The runs tile the row unless the list's x went back somewhere; only then are they drawn
+// The same runs as a cover of the row: from each entry's x on its colour, up to the next
+// entry's x or 640. While the entries' x do not go back this is solid_runs' list exactly
+// (the cover stays at 640 once it is there, as the runs stop at 639).
+void solid_cover(RowCover& cover) {
+    const Engine& e = g_engine;
+    const int16_t n = e.row.solid_count;
+    uint8_t colour = 0;
+    for (int16_t i = 0; i < n; ++i) {
+        const SpanEntry s = e.solid[i];
+        if (s.x > 0) cover.to(s.x, colour);
+        colour = static_cast<uint8_t>(s.colour);
+    }
+    cover.to(SCREEN_WIDTH, colour);
+}
+
+// The runs cover the row unless the list's x went back somewhere; only then are they drawn
 // one by one.
 void draw_solid_spans(int16_t y) {
     if (g_engine.row.solid_count == 0) {
@@ -465,7 +480,7 @@ void draw_solid_spans(int16_t y) {
         return;
     }
     RowCover cover(y);
-    solid_runs(cover);
+    solid_cover(cover);
     if (cover.commit()) return;
     RowWriter row(y);
     solid_runs(row);

@@ -91,8 +91,9 @@ void draw_by(RowWriter& w, const std::vector<TestRun>& runs) {
     }
 }
 
+// A cover takes each run by its end.
 void draw_by(RowCover& cover, const std::vector<TestRun>& runs) {
-    for (const TestRun& r : runs) cover.run(r.x0, r.x1, r.colour);
+    for (const TestRun& r : runs) cover.to(static_cast<int16_t>(r.x1 + 1), r.colour);
 }
 
 class RowWriterTest : public DisplayTest {
@@ -185,24 +186,45 @@ TEST_F(RowWriterTest, ACoverOfTheRowLeavesWhatItsCallsLeave) {
     }
 }
 
-TEST_F(RowWriterTest, RunsThatDoNotCoverTheRowInTurnAreNotCommitted) {
-    const std::vector<std::vector<TestRun>> lists = {
-        {{0, 99, 3, false}, {100, 600, 4, false}},                      // ends early
-        {{0, 99, 3, false}, {101, 639, 4, false}},                      // a gap
-        {{0, 99, 3, false}, {90, 639, 4, false}},                       // goes back
-        {{1, 639, 3, false}},                                           // starts late
-        {{0, 99, 3, false}, {100, 640, 4, false}},                      // passes the end
-        {{0, 99, 3, false}, {100, 639, 4, false}, {0, 10, 5, false}},   // a run after the end
-        {{0, 99, 3, false}, {100, 50, 4, false}, {100, 639, 5, false}}, // ends before it starts
+TEST_F(RowWriterTest, ACoverThatGoesBackOrStopsShortIsNotCommitted) {
+    struct End {
+        int16_t x;
+        uint8_t colour;
     };
-    for (const std::vector<TestRun>& runs : lists) {
+    const std::vector<std::vector<End>> lists = {
+        {{100, 3}, {601, 4}},           // stops short
+        {{100, 3}, {90, 4}, {640, 5}},  // goes back
+        {{100, 3}, {640, 4}, {0, 5}},   // goes back after the end
+        {{100, 3}, {-5, 4}, {640, 5}},  // goes back past the start
+        {{700, 3}, {600, 4}, {640, 5}}, // back from past the end
+    };
+    for (const std::vector<End>& ends : lists) {
         prepare(CASES[1]);
         const AdapterState before = adapter_state();
         RowCover cover(CASES[1].y);
-        draw_by(cover, runs);
-        EXPECT_FALSE(cover.commit()) << runs.size() << " runs from " << runs[0].x0;
+        for (const End& e : ends) cover.to(e.x, e.colour);
+        EXPECT_FALSE(cover.commit()) << ends.size() << " ends from " << ends[0].x;
         EXPECT_TRUE(adapter_state() == before) << "nothing written";
     }
+}
+
+// Ends where the cover already is draw nothing, ends past 640 count as 640: the runs
+// [0, 99], [100, 639] in the colours given with those ends.
+TEST_F(RowWriterTest, ACoverTakesRepeatedAndFarEnds) {
+    prepare(CASES[1]);
+    draw_hline(0, 99, CASES[1].y, 3);
+    draw_hline(100, 639, CASES[1].y, 4);
+    const AdapterState want = adapter_state();
+    prepare(CASES[1]);
+    RowCover cover(CASES[1].y);
+    cover.to(0, 9);
+    cover.to(100, 3);
+    cover.to(100, 9);
+    cover.to(9000, 4);
+    cover.to(640, 9);
+    cover.to(700, 9);
+    ASSERT_TRUE(cover.commit());
+    EXPECT_TRUE(adapter_state() == want);
 }
 
 // The picture is dirty when a bit on the screen changes and only then, whichever bytes of a
@@ -223,7 +245,7 @@ TEST_F(RowWriterTest, DirtyExactlyWhenABitChanges) {
                 w.finish();
             } else {
                 RowCover cover(y);
-                cover.run(0, 639, 5);
+                cover.to(640, 5);
                 ASSERT_TRUE(cover.commit());
             }
             EXPECT_EQ(g_vga.dirty, changed_byte >= 0) << "way " << way << ", byte " << changed_byte;
