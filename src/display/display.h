@@ -149,6 +149,18 @@ class RowWriter {
         batch_.whole_cells(first + 1, last);
         batch_.masked_cell(last, TO[ux1 & 7]);
     }
+    // True when the row is on the screen with every plane enabled: pixel_on(x) may then be
+    // used instead of pixel(x), its test of x against the screen's width made with a constant.
+    bool on_screen() const { return limit_ != 0; }
+    [[gnu::always_inline]] void pixel_on(int16_t x, uint8_t colour) {
+        const uint32_t ux = static_cast<uint32_t>(int32_t{x});
+        if (ux >= static_cast<uint32_t>(SCREEN_WIDTH)) {
+            run_anywhere(x, x, colour);
+            return;
+        }
+        batch_.colour(colour);
+        batch_.masked_cell(cells_ + (ux >> 3), PIXEL[ux & 7]);
+    }
     [[gnu::always_inline]] void pixel(int16_t x, uint8_t colour) {
         const uint32_t ux = static_cast<uint32_t>(int32_t{x});
         if (ux >= limit_) {

@@ -416,9 +416,8 @@ NightLineTable night_line_table_make() {
 // a run's night colour and split depend on that run alone, and split parts are appended and
 // so drawn after all the others, as when the whole list is mapped before it is drawn. The
 // list is not read after drawing, so only the split parts are stored.
-[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1) {
+template <bool OnScreen> void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1) {
     static const NightLineTable night = night_line_table_make();
-    RowWriter row(y);
     const LineSpan* const lines = g_engine.lines;
     const LineSpan* end = lines + g_engine.row.line_count;
     // c0 <= x < c1 as one unsigned test; an empty interval has no day.
@@ -432,8 +431,30 @@ NightLineTable night_line_table_make() {
             end = lines + g_engine.row.line_count;
         }
         if (static_cast<uint32_t>(int32_t{x} - c0) >= day_width) colour = night.colour[colour];
-        line_span_draw(row, x, width, colour);
+        if (OnScreen && width == 1)
+            row.pixel_on(x, colour);
+        else
+            line_span_draw(row, x, width, colour);
     }
+}
+
+// The line runs as they stand.
+template <bool OnScreen> void line_spans_walk(RowWriter& row) {
+    const LineSpan* const lines = g_engine.lines;
+    for (const LineSpan* l = lines; l < lines + g_engine.row.line_count; ++l) {
+        if (OnScreen && l->width == 1)
+            row.pixel_on(l->x, l->colour);
+        else
+            line_span_draw(row, l->x, l->width, l->colour);
+    }
+}
+
+[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1) {
+    RowWriter row(y);
+    if (row.on_screen())
+        line_spans_night_two_walk<true>(row, c0, c1);
+    else
+        line_spans_night_two_walk<false>(row, c0, c1);
     row.finish();
 }
 
@@ -521,10 +542,10 @@ void draw_line_spans(int16_t y) {
     }
     if (!all_day) line_spans_apply_night();
     RowWriter row(y);
-    for (int16_t i = 0; i < r.line_count; ++i) {
-        const LineSpan l = e.lines[i];
-        line_span_draw(row, l.x, l.width, l.colour);
-    }
+    if (row.on_screen())
+        line_spans_walk<true>(row);
+    else
+        line_spans_walk<false>(row);
     row.finish();
 }
 

@@ -82,9 +82,12 @@ void draw_by_calls(const std::vector<TestRun>& runs, int16_t y) {
     }
 }
 
-void draw_by(RowWriter& w, const std::vector<TestRun>& runs) {
+// Pixels through pixel(), or through pixel_on() where the writer says it may be used.
+void draw_by(RowWriter& w, const std::vector<TestRun>& runs, bool pixel_on = false) {
     for (const TestRun& r : runs) {
-        if (r.pixel)
+        if (r.pixel && pixel_on && w.on_screen())
+            w.pixel_on(r.x0, r.colour);
+        else if (r.pixel)
             w.pixel(r.x0, r.colour);
         else
             w.run(r.x0, r.x1, r.colour);
@@ -103,13 +106,17 @@ class RowWriterTest : public DisplayTest {
         prepare(c);
         draw_by_calls(runs, c.y);
         const AdapterState want = adapter_state();
-        prepare(c);
-        RowWriter w(c.y);
-        draw_by(w, runs);
-        w.finish();
-        const AdapterState got = adapter_state();
-        EXPECT_TRUE(got == want) << what << ", row " << c.y << ", map mask " << int{c.map_mask}
-                                 << ":" << differences(got, want);
+        for (bool pixel_on : {false, true}) {
+            prepare(c);
+            RowWriter w(c.y);
+            EXPECT_EQ(w.on_screen(), c.y >= 0 && c.y < 480 && c.map_mask == 0x0F);
+            draw_by(w, runs, pixel_on);
+            w.finish();
+            const AdapterState got = adapter_state();
+            EXPECT_TRUE(got == want)
+                << what << ", row " << c.y << ", map mask " << int{c.map_mask}
+                << (pixel_on ? ", pixel_on" : "") << ":" << differences(got, want);
+        }
     }
 };
 
