@@ -149,6 +149,24 @@ class RowWriter {
         batch_.whole_cells(first + 1, last);
         batch_.masked_cell(last, TO[ux1 & 7]);
     }
+    // bits * 256 + colour as draw_symbol_row(x, y, ...) draws it: bit 7 leftmost at x.
+    [[gnu::always_inline]] void bits(int16_t x, uint8_t bits, uint8_t colour) {
+        if (bits == 0) return; // draw_symbol_row draws nothing below 256
+        const uint32_t ux = static_cast<uint32_t>(int32_t{x});
+        batch_.colour(colour);
+        const uint32_t shift = ux & 7;
+        const auto left = static_cast<uint8_t>(bits >> shift);
+        const auto right = static_cast<uint8_t>(shift != 0 ? bits << (8 - shift) : 0);
+        if (ux < limit_ && ux + 8 <= limit_) {
+            // Both bytes of x .. x + 7 lie on the row.
+            uint32_t* const cell = cells_ + (ux >> 3);
+            if (left != 0) batch_.masked_cell(cell, left * 0x01010101u);
+            if (right != 0) batch_.masked_cell(cell + 1, right * 0x01010101u);
+            return;
+        }
+        if (left != 0) batch_.masked(offset(x, y_), left);
+        if (right != 0) batch_.masked(offset(int32_t{x} + 8, y_), right);
+    }
     // True when the row is on the screen with every plane enabled: pixel_on(x) may then be
     // used instead of pixel(x), its test of x against the screen's width made with a constant.
     bool on_screen() const { return limit_ != 0; }

@@ -426,15 +426,16 @@ template <bool OnScreen> void line_spans_night_two_walk(RowWriter& row, int16_t 
         const int16_t x = l->x;
         int16_t width = l->width;
         uint8_t colour = l->colour;
+        if (static_cast<uint32_t>(int32_t{x} - c0) >= day_width) colour = night.colour[colour];
+        if (OnScreen && width == 1) {
+            row.pixel_on(x, colour);
+            continue;
+        }
         if (width > 2) {
             width = line_span_split_two(*l, c0, c1);
             end = lines + g_engine.row.line_count;
         }
-        if (static_cast<uint32_t>(int32_t{x} - c0) >= day_width) colour = night.colour[colour];
-        if (OnScreen && width == 1)
-            row.pixel_on(x, colour);
-        else
-            line_span_draw(row, x, width, colour);
+        line_span_draw(row, x, width, colour);
     }
 }
 
@@ -553,7 +554,8 @@ void draw_line_spans(int16_t y) {
 void draw_symbol_rows(int16_t y) {
     const Engine& e = g_engine;
     const int32_t k = int32_t{y} - ENGINE_TOP;
-    if (k < 0 || k >= SYMBOL_ROWS) return;
+    if (k < 0 || k >= SYMBOL_ROWS || g_symbol_row_first[k] == g_symbol_row_first[k + 1]) return;
+    RowWriter row(y);
     for (uint32_t j = g_symbol_row_first[k]; j < g_symbol_row_first[k + 1]; ++j) {
         const SymbolRecord s = e.symbols[g_symbol_row_list[j]];
         const int32_t r = int32_t{y} + 4 - s.y; // 0..7 by the list
@@ -564,11 +566,9 @@ void draw_symbol_rows(int16_t y) {
         uint8_t colour = static_cast<uint8_t>(entry >> 8);
         if (colour == 0) colour = static_cast<uint8_t>(g_overlay_colours.city_colour & 0xFF);
         if (bitmap >= SYMBOL_BITMAP_COUNT) continue;
-        const uint8_t pixels = SYMBOL_BITMAPS[bitmap][r];
-        if (pixels == 0) continue;
-        draw_symbol_row(static_cast<int16_t>(s.x - 4), y,
-                        static_cast<uint16_t>(pixels * 256u + colour));
+        row.bits(static_cast<int16_t>(s.x - 4), SYMBOL_BITMAPS[bitmap][r], colour);
     }
+    row.finish();
 }
 
 // Row y in the drawing order: solid spans, pattern spans, line spans, symbols.

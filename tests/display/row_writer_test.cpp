@@ -260,4 +260,33 @@ TEST_F(RowWriterTest, DirtyExactlyWhenABitChanges) {
     }
 }
 
+// Symbol rows by the writer as draw_symbol_row draws them: both bytes, empty rows drawing
+// nothing, at the row's ends and off the screen.
+TEST_F(RowWriterTest, SymbolBitsLeaveWhatDrawSymbolRowLeaves) {
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> xs(-12, 650), any(0, 255);
+    for (const Case& c : CASES) {
+        for (int round = 0; round < 8; ++round) {
+            std::vector<std::pair<int16_t, uint16_t>> rows;
+            for (int i = 0; i < 6; ++i) {
+                const int bits = any(rng) % 5 == 0 ? 0 : any(rng);
+                const int x = i == 0 ? 632 + round : xs(rng);
+                rows.emplace_back(static_cast<int16_t>(x),
+                                  static_cast<uint16_t>(bits * 256 + any(rng)));
+            }
+            prepare(c);
+            for (auto [x, word] : rows) draw_symbol_row(x, c.y, word);
+            const AdapterState want = adapter_state();
+            prepare(c);
+            RowWriter w(c.y);
+            for (auto [x, word] : rows)
+                w.bits(x, static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word & 0xFF));
+            w.finish();
+            const AdapterState got = adapter_state();
+            EXPECT_TRUE(got == want) << "row " << c.y << ", map mask " << int{c.map_mask} << ":"
+                                     << differences(got, want);
+        }
+    }
+}
+
 } // namespace
