@@ -203,13 +203,16 @@ class VgaSetResetBatch {
     // changes, and the latches are set as the last of those writes' reads left them.
     void image_cells(uint32_t* first, const uint32_t* image, uint32_t count) {
         uint32_t changed = 0;
+#pragma GCC unroll 4
         for (uint32_t i = 0; i < count; ++i) {
             changed |= first[i] ^ image[i];
             first[i] = image[i];
         }
         changed_ |= changed;
     }
-    void latches_read(uint32_t value) { latches_ = value; }
+    void latches_read(uint32_t value) {
+        latches_ = value;
+    }
 
     void finish() {
         if (colour_ == NONE) return; // every byte drawn had its colour set first
