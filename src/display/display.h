@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "host/host.h"
 
 constexpr int16_t SCREEN_WIDTH = 640;
 constexpr int16_t SCREEN_HEIGHT = 480;
@@ -43,6 +46,185 @@ struct RowRun {
 };
 #pragma pack(pop)
 void draw_row_runs(const RowRun* runs, int16_t n, int16_t y);
+
+// Row y drawn as runs that cover it from 0 to 639, each starting where the one before ended,
+// just as RowWriter draws them: the row's bytes are worked out first and written at once.
+// When the runs do not cover the row so, commit() writes nothing and returns false, and the
+// caller draws them with a RowWriter instead.
+class RowCover {
+  public:
+    explicit RowCover(int16_t y)
+        : cells_(VgaSetResetBatch::cells(
+              static_cast<uint16_t>(y >= 0 && y < SCREEN_HEIGHT ? y * SCREEN_ROW_BYTES : 0))),
+          ok_(y >= 0 && y < SCREEN_HEIGHT && batch_.all_planes()) {}
+    // The pixels from where the cover has got to up to x - 1 take the colour: x past 640
+    // counts as 640, x where the cover has got to draws nothing, x before it spoils the cover.
+    [[gnu::always_inline]] void to(int16_t x, uint8_t colour) {
+        const int16_t end = x < SCREEN_WIDTH ? x : SCREEN_WIDTH;
+        if (end <= next_) {
+            if (end < next_) ok_ = false;
+            return;
+        }
+        const uint32_t x0 = static_cast<uint32_t>(next_), x1 = static_cast<uint32_t>(end - 1);
+        const uint32_t c = SPREAD_OF[colour & 0x0F];
+        const uint32_t b0 = x0 >> 3, b1 = x1 >> 3;
+        // The pixels before x0 in its byte are the earlier runs'; those after x1 are the later
+        // runs' to set, so a byte's word is simply stored again by each run that reaches it.
+        acc_ ^= (acc_ ^ c) & FROM[x0 & 7];
+        if (b0 != b1) {
+            image_[b0] = acc_;
+            const Quad q{{c, c, c, c}};
+            // Four words at a time, past the run's end if need be: later runs store over them.
+            for (uint32_t b = b0 + 1; b < b1; b += 4) std::memcpy(image_ + b, &q, sizeof q);
+            acc_ = c;
+        }
+        image_[b1] = acc_;
+        last_x0_ = next_;
+        colour_ = colour;
+        next_ = end;
+    }
+    bool commit() {
+        if (!ok_ || next_ != SCREEN_WIDTH) return false;
+        // The last run's last byte was read just before its write: those pixels as they were.
+        const uint32_t last = cells_[SCREEN_ROW_BYTES - 1];
+        const uint32_t mine = last_x0_ >= SCREEN_WIDTH - 8 ? FROM[last_x0_ & 7] : 0xFFFFFFFFu;
+        batch_.colour(colour_);
+        batch_.image_cells(cells_, image_, SCREEN_ROW_BYTES);
+        batch_.latches_read((image_[SCREEN_ROW_BYTES - 1] & ~mine) | (last & mine));
+        batch_.finish();
+        return true;
+    }
+
+  private:
+    struct Quad {
+        uint32_t w[4];
+    };
+    static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
+                                         0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
+    static constexpr uint32_t SPREAD_OF[16] = {
+        host_vga_detail::spread_planes(0),  host_vga_detail::spread_planes(1),
+        host_vga_detail::spread_planes(2),  host_vga_detail::spread_planes(3),
+        host_vga_detail::spread_planes(4),  host_vga_detail::spread_planes(5),
+        host_vga_detail::spread_planes(6),  host_vga_detail::spread_planes(7),
+        host_vga_detail::spread_planes(8),  host_vga_detail::spread_planes(9),
+        host_vga_detail::spread_planes(10), host_vga_detail::spread_planes(11),
+        host_vga_detail::spread_planes(12), host_vga_detail::spread_planes(13),
+        host_vga_detail::spread_planes(14), host_vga_detail::spread_planes(15)};
+    VgaSetResetBatch batch_;
+    uint32_t* cells_;
+    bool ok_;
+    int16_t next_ = 0;
+    int16_t last_x0_ = 0;
+    uint8_t colour_ = 0;
+    uint32_t acc_ = 0;
+    // The row's words, apart from the writer, so that storing them leaves its state in hand.
+    static inline uint32_t image_[SCREEN_ROW_BYTES + 3]; // room for the last four-word store
+};
+
+// The runs of row y drawn one call each, inline, for a caller that makes them as it walks its
+// own lists (the scanline engine): run(x0, x1, c) as draw_hline and pixel(x, c) as draw_pixel
+// would draw them, in order; finish() leaves the adapter as after those calls. Runs inside
+// 0..639 on a row of the screen take the short way; any other is still drawn exactly.
+class RowWriter {
+  public:
+    explicit RowWriter(int16_t y)
+        : cells_(VgaSetResetBatch::cells(row_offset(y))), y_(y),
+          limit_(y >= 0 && y < SCREEN_HEIGHT && batch_.all_planes() ? 640u : 0u) {}
+    [[gnu::always_inline]] void run(int16_t x0, int16_t x1, uint8_t colour) {
+        // As unsigned, x1 < limit and x0 <= x1 say 0 <= x0 <= x1 <= 639 on a shown row.
+        const uint32_t ux0 = static_cast<uint32_t>(int32_t{x0});
+        const uint32_t ux1 = static_cast<uint32_t>(int32_t{x1});
+        if (ux1 >= limit_ || ux0 > ux1) {
+            run_anywhere(x0, x1, colour);
+            return;
+        }
+        batch_.colour(colour);
+        uint32_t* const first = cells_ + (ux0 >> 3);
+        uint32_t* const last = cells_ + (ux1 >> 3);
+        if (first == last) {
+            batch_.masked_cell(first, FROM[ux0 & 7] & TO[ux1 & 7]);
+            return;
+        }
+        batch_.masked_cell(first, FROM[ux0 & 7]);
+        batch_.whole_cells(first + 1, last);
+        batch_.masked_cell(last, TO[ux1 & 7]);
+    }
+    // bits * 256 + colour as draw_symbol_row(x, y, ...) draws it: bit 7 leftmost at x.
+    [[gnu::always_inline]] void bits(int16_t x, uint8_t bits, uint8_t colour) {
+        if (bits == 0) return; // draw_symbol_row draws nothing below 256
+        const uint32_t ux = static_cast<uint32_t>(int32_t{x});
+        batch_.colour(colour);
+        const uint32_t shift = ux & 7;
+        const auto left = static_cast<uint8_t>(bits >> shift);
+        const auto right = static_cast<uint8_t>(shift != 0 ? bits << (8 - shift) : 0);
+        if (ux < limit_ && ux + 8 <= limit_) {
+            // Both bytes of x .. x + 7 lie on the row.
+            uint32_t* const cell = cells_ + (ux >> 3);
+            if (left != 0) batch_.masked_cell(cell, left * 0x01010101u);
+            if (right != 0) batch_.masked_cell(cell + 1, right * 0x01010101u);
+            return;
+        }
+        if (left != 0) batch_.masked(offset(x, y_), left);
+        if (right != 0) batch_.masked(offset(int32_t{x} + 8, y_), right);
+    }
+    // True when the row is on the screen with every plane enabled: pixel_on(x) may then be
+    // used instead of pixel(x), its test of x against the screen's width made with a constant.
+    bool on_screen() const { return limit_ != 0; }
+    [[gnu::always_inline]] void pixel_on(int16_t x, uint8_t colour) {
+        const uint32_t ux = static_cast<uint32_t>(int32_t{x});
+        if (ux >= static_cast<uint32_t>(SCREEN_WIDTH)) {
+            run_anywhere(x, x, colour);
+            return;
+        }
+        batch_.colour(colour);
+        batch_.masked_cell(cells_ + (ux >> 3), PIXEL[ux & 7]);
+    }
+    [[gnu::always_inline]] void pixel(int16_t x, uint8_t colour) {
+        const uint32_t ux = static_cast<uint32_t>(int32_t{x});
+        if (ux >= limit_) {
+            run_anywhere(x, x, colour);
+            return;
+        }
+        batch_.colour(colour);
+        batch_.masked_cell(cells_ + (ux >> 3), PIXEL[ux & 7]);
+    }
+    void finish() { batch_.finish(); }
+
+  private:
+    // Bit masks spread to the four planes' bytes: pixels x mod 8 .. 7 and 0 .. x mod 8.
+    static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
+                                         0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
+    static constexpr uint32_t PIXEL[8] = {0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
+                                          0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
+    static constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
+                                       0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
+    static uint16_t row_offset(int16_t y) {
+        return static_cast<uint16_t>(y >= 0 && y < SCREEN_HEIGHT ? y * SCREEN_ROW_BYTES : 0);
+    }
+    // Offsets of pixels off the screen's rows wrap inside the 64 KB window, as the port
+    // writes of draw_pixel and draw_hline do.
+    static uint16_t offset(int32_t x, int32_t y) {
+        return static_cast<uint16_t>((y * SCREEN_ROW_BYTES + (x >> 3)) & 0xFFFF);
+    }
+    void run_anywhere(int16_t x0, int16_t x1, uint8_t colour) {
+        if (x1 < x0) return;
+        batch_.colour(colour);
+        const int32_t b0 = x0 >> 3, b1 = x1 >> 3;
+        const auto from = static_cast<uint8_t>(0xFFu >> (x0 & 7));
+        const auto to = static_cast<uint8_t>(0xFF80u >> (x1 & 7));
+        if (b0 == b1) {
+            batch_.masked(offset(x0, y_), static_cast<uint8_t>(from & to));
+            return;
+        }
+        batch_.masked(offset(x0, y_), from);
+        if (b1 - b0 > 1) batch_.whole(offset((b0 + 1) * 8, y_), static_cast<uint32_t>(b1 - b0 - 1));
+        batch_.masked(offset(x1, y_), to);
+    }
+    VgaSetResetBatch batch_;
+    uint32_t* cells_; // the row's first byte, when it is on the screen
+    int16_t y_;
+    uint32_t limit_; // 640 on a row of the screen with every plane enabled, else 0
+};
 // Whole bytes only: byte ceil(x0 / 8) up to the byte before (x1 + 1) / 8.
 void fill_row_bytes(int16_t x0, int16_t x1, int16_t y, uint16_t c);
 // The same byte range on rows y0..y1.

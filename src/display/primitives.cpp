@@ -72,32 +72,17 @@ void draw_pixel(int16_t x, int16_t y, uint16_t c) {
 }
 
 void draw_row_runs(const RowRun* runs, int16_t n, int16_t y) {
-    // Every run is drawn in Set/Reset colours on all planes, so the batch writes the planes
+    // Every run is drawn in Set/Reset colours on all planes, so the writer writes the planes
     // directly and the registers once at the end, as the port writes per run would leave them.
-    VgaSetResetBatch batch;
+    RowWriter row(y);
     for (int16_t i = 0; i < n; ++i) {
         const RowRun r = runs[i];
-        const int32_t x0 = r.x;
-        if (r.width == 1) {
-            batch.colour(r.colour);
-            batch.masked(pixel_offset(x0, y), static_cast<uint8_t>(0x80 >> (x0 & 7)));
-            continue;
-        }
-        const int16_t x1 = wrap_i16(x0 + r.width - 1);
-        if (x1 < x0) continue;
-        batch.colour(r.colour);
-        const int32_t b0 = x0 >> 3;
-        const int32_t b1 = x1 >> 3;
-        if (b0 == b1) {
-            batch.masked(pixel_offset(x0, y), static_cast<uint8_t>(mask_from(x0) & mask_to(x1)));
-        } else {
-            batch.masked(pixel_offset(x0, y), mask_from(x0));
-            if (b1 - b0 > 1)
-                batch.whole(pixel_offset((b0 + 1) * 8, y), static_cast<uint32_t>(b1 - b0 - 1));
-            batch.masked(pixel_offset(x1, y), mask_to(x1));
-        }
+        if (r.width == 1)
+            row.pixel(r.x, r.colour);
+        else
+            row.run(r.x, wrap_i16(int32_t{r.x} + r.width - 1), r.colour);
     }
-    batch.finish();
+    row.finish();
 }
 
 void fill_row_bytes(int16_t x0, int16_t x1, int16_t y, uint16_t c) {

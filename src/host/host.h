@@ -141,12 +141,7 @@ class VgaSetResetBatch {
   public:
     VgaSetResetBatch() : map_mask_(host_vga_detail::g_vga.map_mask) {}
     // Set/Reset to c & 0x0F for the writes that follow.
-    void colour(uint8_t c) {
-        const uint8_t low = static_cast<uint8_t>(c & 0x0F);
-        if (low == loaded_) return;
-        loaded_ = low;
-        colour_ = host_vga_detail::spread_planes(low);
-    }
+    void colour(uint8_t c) { colour_ = SPREAD[c & 0x0F]; }
     // Bit Mask = mask, a read of offset (loads the latches), a byte write at offset.
     void masked(uint16_t offset, uint8_t mask) {
         uint32_t* cell = host_vga_detail::g_vga.memory + offset;
@@ -179,10 +174,52 @@ class VgaSetResetBatch {
             changed_ |= (now ^ old) & shown(at);
         }
     }
+
+    // The short way for a caller that keeps to the screen with the Map Mask on all four
+    // planes (all_planes()): cells() of offsets below 80 x 480, the Bit Mask spread to every
+    // plane's byte. The same writes as masked() and whole(), without the Map Mask, the wrap
+    // or the test of the screen's end.
+    bool all_planes() const { return map_mask_ == 0xFFFFFFFFu; }
+    static uint32_t* cells(uint16_t offset) { return host_vga_detail::g_vga.memory + offset; }
+    void masked_cell(uint32_t* cell, uint32_t mask) {
+        const uint32_t old = *cell;
+        latches_ = old;
+        const uint32_t flip = (old ^ colour_) & mask;
+        *cell = old ^ flip;
+        changed_ |= flip;
+    }
+    // Whole bytes from the cell first up to the one before end.
+    void whole_cells(uint32_t* first, uint32_t* end) {
+        uint32_t changed = 0;
+        for (uint32_t* cell = first; cell < end; ++cell) {
+            changed |= *cell ^ colour_;
+            *cell = colour_;
+        }
+        changed_ |= changed;
+    }
+
+    // A caller that works out itself what a series of masked writes, each pixel written once,
+    // makes of whole bytes: the cells take the image's words, the picture is dirty when a bit
+    // changes, and the latches are set as the last of those writes' reads left them.
+    void image_cells(uint32_t* first, const uint32_t* image, uint32_t count) {
+        uint32_t changed = 0;
+#pragma GCC unroll 4
+        for (uint32_t i = 0; i < count; ++i) {
+            changed |= first[i] ^ image[i];
+            first[i] = image[i];
+        }
+        changed_ |= changed;
+    }
+    void latches_read(uint32_t value) {
+        latches_ = value;
+    }
+
     void finish() {
-        if (loaded_ > 0x0F) return; // every run drawn begins with a masked byte
+        if (colour_ == NONE) return; // every byte drawn had its colour set first
         host_vga_detail::Registers& a = host_vga_detail::g_vga;
-        host_vga_gc_write(VGA_GC_SET_RESET, loaded_);
+        // Set/Reset from the spread colour: plane p's bit from bit 8p (no products overlap).
+        const uint32_t nibble = ((colour_ & 0x01010101u) * 0x01020408u) >> 24;
+        host_vga_gc_write(VGA_GC_SET_RESET, static_cast<uint8_t>(nibble & 0x0F));
         host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0);
         host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
         a.latches = latches_;
@@ -190,15 +227,24 @@ class VgaSetResetBatch {
     }
 
   private:
+    static constexpr uint32_t SPREAD[16] = {
+        host_vga_detail::spread_planes(0),  host_vga_detail::spread_planes(1),
+        host_vga_detail::spread_planes(2),  host_vga_detail::spread_planes(3),
+        host_vga_detail::spread_planes(4),  host_vga_detail::spread_planes(5),
+        host_vga_detail::spread_planes(6),  host_vga_detail::spread_planes(7),
+        host_vga_detail::spread_planes(8),  host_vga_detail::spread_planes(9),
+        host_vga_detail::spread_planes(10), host_vga_detail::spread_planes(11),
+        host_vga_detail::spread_planes(12), host_vga_detail::spread_planes(13),
+        host_vga_detail::spread_planes(14), host_vga_detail::spread_planes(15)};
+    static constexpr uint32_t NONE = 1; // no colour set yet: not a spread colour
     // Only a changed byte on the screen makes the picture dirty.
     static uint32_t shown(uint16_t offset) {
         return offset < host_vga_detail::SHOWN_BYTES ? 0xFFFFFFFFu : 0u;
     }
     uint32_t map_mask_;
-    uint32_t colour_ = 0;
+    uint32_t colour_ = NONE;
     uint32_t latches_ = 0;
-    uint32_t changed_ = 0;  // the bits changed on the screen
-    uint8_t loaded_ = 0xFF; // none yet
+    uint32_t changed_ = 0; // the bits changed on the screen
 };
 
 // What the screen shows now: 640x480 palette indexes (0..15), row by row.

@@ -78,11 +78,8 @@ void end_list_pair_match(int16_t cls, EndEntry& a, EndEntry& b) {
     }
 }
 
-void end_list_match(int16_t cls, EndEntry* list, int16_t n) {
-    if (n == 2) {
-        end_list_pair_match(cls, list[0], list[1]);
-        return;
-    }
+// The matching steps for a list of any length.
+[[gnu::noinline]] void end_list_match(int16_t cls, EndEntry* list, int16_t n) {
     // A left colour met by an equal right colour continues across: nothing toggles.
     for (int16_t j = 0; j < n; ++j) {
         if (list[j].left == 0) continue;
@@ -120,14 +117,40 @@ void end_list_match(int16_t cls, EndEntry* list, int16_t n) {
     }
 }
 
-void end_list_resolve_class(int16_t cls) {
-    EndListHeader& h = g_engine.row.end_headers[cls];
-    EndEntry* list = end_list(cls);
-    const int16_t n = h.count;
-    end_list_match(cls, list, n);
+// Matches a list and keeps its unmatched entries in order; returns how many are kept.
+[[gnu::noinline]] int16_t end_list_match_keep(int16_t cls, EndEntry* list, int16_t n) {
+    if (n == 2)
+        end_list_pair_match(cls, list[0], list[1]);
+    else
+        end_list_match(cls, list, n);
     int16_t kept = 0;
     for (int16_t j = 0; j < n; ++j)
         if (list[j].left != 0 || list[j].right != 0) list[kept++] = list[j];
+    return kept;
+}
+
+// The two entries of a vertex where one edge goes on from the other (equal entries) or of a
+// peak (each entry's left colour the other's right): the steps above end with both cleared.
+// Returns how many entries are kept.
+int16_t end_list_match_vertex(int16_t cls, EndEntry* list, int16_t n) {
+    if (n == 2) {
+        const EndEntry a = list[0], b = list[1];
+        if (a.left == b.left && a.right == b.right) {
+            // Steps 2 and 3 toggle the right colour, then the left; equal colours cancel in step 1.
+            if (a.left != a.right) colour_toggle_two(cls, a.right, a.left);
+            return 0;
+        }
+        if (a.left == b.right && a.right == b.left) return 0; // step 1 clears all four
+    } else if (n == 1) {
+        // A lone entry (an open chain's end) is cleared only by its own equal colours.
+        return list[0].left == list[0].right ? 0 : 1;
+    }
+    return end_list_match_keep(cls, list, n);
+}
+
+void end_list_resolve_class(int16_t cls) {
+    EndListHeader& h = g_engine.row.end_headers[cls];
+    const int16_t kept = end_list_match_vertex(cls, end_list(cls), h.count);
     h.count = kept;
     colour_resolve(h.first_x);
     if (kept == 0) end_list_reset(cls);
@@ -138,8 +161,14 @@ void end_list_resolve_class(int16_t cls) {
 void row_state_reset() {
     Engine& e = g_engine;
     RowState& r = e.row;
-    for (int i = 0; i < FILL_CLASSES * COLOUR_SET_WORDS; ++i) e.colour_sets[i] = 0;
-    for (int16_t c = 0; c < FILL_CLASSES; ++c) end_list_reset(c);
+    // A set's words run from place 0 with zeros after them, so only filled sets hold words;
+    // the lists without entries were reset when they were last emptied.
+    for (uint32_t bits = r.filled_classes; bits != 0; bits &= bits - 1) {
+        uint16_t* set = colour_set(static_cast<int16_t>(std::countr_zero(bits)));
+        for (int i = 0; i < COLOUR_SET_WORDS; ++i) set[i] = 0;
+    }
+    for (uint32_t bits = r.pending_classes; bits != 0; bits &= bits - 1)
+        end_list_reset(static_cast<int16_t>(std::countr_zero(bits)));
     r.highest_pending = 0;
     r.pending_floor = 32767;
     r.pending_classes = 0;

@@ -321,6 +321,25 @@ inline void colour_toggle(int16_t cls, uint16_t word) {
     r.last_toggled = cls;
     if (r.highest_touched < cls) r.highest_touched = cls;
 }
+// Toggles two words in turn (either may be 0, for none): an edge crossed between rows, its left
+// then its right colour, and the pair of equal end-list entries at a pass-through vertex.
+inline void colour_toggle_two(int16_t cls, uint16_t first, uint16_t second) {
+    uint16_t* set = g_engine.colour_sets + cls * COLOUR_SET_WORDS;
+    if (set[0] == first && set[1] == 0 && (first | second) != 0) {
+        // The set is {first} or empty with no first: after the first toggle it is empty, so the
+        // second leaves it {second}, or empty when there is none.
+        set[0] = second;
+        RowState& r = g_engine.row;
+        const uint16_t bit = static_cast<uint16_t>(1u << cls);
+        r.filled_classes =
+            static_cast<uint16_t>(second != 0 ? r.filled_classes | bit : r.filled_classes & ~bit);
+        r.last_toggled = cls;
+        if (r.highest_touched < cls) r.highest_touched = cls;
+        return;
+    }
+    if (first != 0) colour_toggle(cls, first);
+    if (second != 0) colour_toggle(cls, second);
+}
 void colour_resolve(int16_t x);
 void day_intervals_close();
 // True when x lies in a day interval of the current row.

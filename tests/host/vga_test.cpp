@@ -225,12 +225,15 @@ TEST_F(VgaTest, SetResetBatchLeavesWhatThePortWritesLeave) {
             else
                 ops.push_back(Op{colour, at, static_cast<uint8_t>(next() | 1), 0});
         }
-        std::vector<uint32_t> memory[2];
-        uint32_t latches[2];
-        uint32_t spread[2][4];
-        std::vector<uint8_t> regs[2];
-        bool dirty[2];
-        for (int pass = 0; pass < 2; ++pass) {
+        // The short way of the cells, where it applies: all planes, every byte on the screen.
+        const bool cells_apply = c.map_mask == 0x0F && c.base + 40 + 12 <= 38400;
+        const int passes = cells_apply ? 3 : 2;
+        std::vector<uint32_t> memory[3];
+        uint32_t latches[3];
+        uint32_t spread[3][4];
+        std::vector<uint8_t> regs[3];
+        bool dirty[3];
+        for (int pass = 0; pass < passes; ++pass) {
             host_video_set_mode(0x12);
             for (uint16_t i = 0; i < 48; ++i)
                 draw_masked(static_cast<uint16_t>(c.base + i), static_cast<uint8_t>(i * 7),
@@ -253,7 +256,7 @@ TEST_F(VgaTest, SetResetBatchLeavesWhatThePortWritesLeave) {
                 }
                 host_vga_gc_write(VGA_GC_ENABLE_SET_RESET, 0);
                 host_vga_gc_write(VGA_GC_BIT_MASK, 0xFF);
-            } else {
+            } else if (pass == 1) {
                 VgaSetResetBatch batch;
                 for (const Op& op : ops) {
                     batch.colour(op.colour);
@@ -261,6 +264,18 @@ TEST_F(VgaTest, SetResetBatchLeavesWhatThePortWritesLeave) {
                         batch.masked(op.offset, op.mask);
                     else
                         batch.whole(op.offset, op.count);
+                }
+                batch.finish();
+            } else {
+                VgaSetResetBatch batch;
+                ASSERT_TRUE(batch.all_planes());
+                for (const Op& op : ops) {
+                    batch.colour(op.colour);
+                    uint32_t* cell = VgaSetResetBatch::cells(op.offset);
+                    if (op.mask != 0)
+                        batch.masked_cell(cell, op.mask * 0x01010101u);
+                    else
+                        batch.whole_cells(cell, cell + op.count);
                 }
                 batch.finish();
             }
@@ -273,11 +288,14 @@ TEST_F(VgaTest, SetResetBatchLeavesWhatThePortWritesLeave) {
             dirty[pass] = g_vga.dirty;
         }
         SCOPED_TRACE(testing::Message() << "map mask " << int{c.map_mask} << " base " << c.base);
-        EXPECT_TRUE(memory[0] == memory[1]);
-        EXPECT_EQ(latches[0], latches[1]);
-        EXPECT_TRUE(std::equal(spread[0], spread[0] + 4, spread[1]));
-        EXPECT_EQ(regs[0], regs[1]);
-        EXPECT_EQ(dirty[0], dirty[1]);
+        for (int pass = 1; pass < passes; ++pass) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass);
+            EXPECT_TRUE(memory[0] == memory[pass]);
+            EXPECT_EQ(latches[0], latches[pass]);
+            EXPECT_TRUE(std::equal(spread[0], spread[0] + 4, spread[pass]));
+            EXPECT_EQ(regs[0], regs[pass]);
+            EXPECT_EQ(dirty[0], dirty[pass]);
+        }
     }
 }
 

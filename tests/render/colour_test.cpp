@@ -1,5 +1,7 @@
 // Colour resolution along a row: colour sets, end lists, crossings, the span lists and the
 // night mappings, driven directly as the scanline step drives them.
+#include <string>
+
 #include "render_test_util.h"
 
 namespace {
@@ -37,6 +39,68 @@ TEST_F(RowTest, TogglingAColourWordTwiceLeavesTheSetAsItWas) {
     EXPECT_EQ(set_of(3), (std::vector<uint16_t>{0xFF08}));
 }
 
+// Two words toggled in turn (an edge crossed between rows: left, then right); the short path
+// for a set of at most one word must leave the same set, masks and row marks as two toggles.
+TEST_F(RowTest, TwoWordsToggledInTurn) {
+    struct Case {
+        std::vector<uint16_t> before;
+        uint16_t first, second;
+        std::vector<uint16_t> after;
+    };
+    const Case cases[] = {
+        {{0xFF06}, 0xFF06, 0xFF08, {0xFF08}},                 // first alone: becomes second
+        {{0xFF06}, 0xFF06, 0xFF06, {0xFF06}},                 // the same word twice: back again
+        {{0xFF06}, 0xFF06, 0, {}},                            // into nothing
+        {{0xFF06}, 0, 0xFF06, {}},                            // only the second, present
+        {{}, 0, 0xFF08, {0xFF08}},                            // from nothing
+        {{}, 0xFF08, 0, {0xFF08}},                            // from nothing, first only
+        {{}, 0xFF08, 0xFF08, {}},                             // in and out again
+        {{}, 0xFF06, 0xFF08, {0xFF06, 0xFF08}},               // both added
+        {{0xFF08}, 0xFF06, 0xFF08, {0xFF06}},                 // second alone, first added
+        {{0xFF04}, 0xFF06, 0, {0xFF04, 0xFF06}},              // another word: appended
+        {{0xFF04}, 0, 0xFF06, {0xFF04, 0xFF06}},              // the same for the second
+        {{0xFF06, 0xFF04}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // first of two
+        {{0xFF04, 0xFF06}, 0xFF06, 0xFF08, {0xFF04, 0xFF08}}, // second of two
+        {{0xFF04}, 0, 0, {0xFF04}},                           // nothing toggles
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.before) + " " + std::to_string(c.first) + " " +
+                     std::to_string(c.second));
+        row_state_reset();
+        for (uint16_t w : c.before) colour_toggle(5, w);
+        g_engine.row.last_toggled = 0;
+        g_engine.row.highest_touched = 2;
+        colour_toggle_two(5, c.first, c.second);
+        EXPECT_EQ(set_of(5), c.after);
+        EXPECT_EQ((g_engine.row.filled_classes >> 5) & 1, c.after.empty() ? 0 : 1);
+        const bool toggled = c.first != 0 || c.second != 0;
+        EXPECT_EQ(g_engine.row.last_toggled, toggled ? 5 : 0);
+        EXPECT_EQ(g_engine.row.highest_touched, toggled ? 5 : 2);
+    }
+}
+
+// The row reset clears only what the row filled: every word of every set must be zero after
+// it, whatever the row left (a full set, a set emptied again, pending lists).
+TEST_F(RowTest, RowResetLeavesEverySetAndListEmpty) {
+    for (uint16_t w = 1; w <= 8; ++w) colour_toggle(15, static_cast<uint16_t>(0xFF00 + w));
+    colour_toggle(3, 0xFF06);
+    colour_toggle(1, COLOUR_LIT);
+    colour_toggle(4, 0xFF02);
+    colour_toggle(4, 0xFF02); // filled and emptied again
+    end_list_add(2, 10, 12, 0, 0xFF06);
+    end_list_add(9, 20, 20, 0xFF08, 0);
+    end_list_add(9, 21, 22, 0xFF08, 0);
+    row_state_reset();
+    for (int i = 0; i < FILL_CLASSES * COLOUR_SET_WORDS; ++i)
+        ASSERT_EQ(g_engine.colour_sets[i], 0) << "class " << i / 8 << " place " << i % 8;
+    for (int c = 0; c < FILL_CLASSES; ++c) EXPECT_EQ(g_engine.row.end_headers[c].count, 0) << c;
+    EXPECT_EQ(g_engine.row.filled_classes, 0);
+    EXPECT_EQ(g_engine.row.pending_classes, 0);
+    // The next row starts from nothing: one toggle is the set's only word.
+    colour_toggle(15, 0xFF0E);
+    EXPECT_EQ(set_of(15), (std::vector<uint16_t>{0xFF0E}));
+}
+
 TEST_F(RowTest, AFullColourSetOverwritesItsSeventhPlace) {
     for (uint16_t w = 1; w <= 7; ++w) colour_toggle(2, static_cast<uint16_t>(0xFF00 + w));
     colour_toggle(2, 0xFF0E);
@@ -65,6 +129,42 @@ TEST_F(RowTest, EndListPairsCancelOrToggleOnce) {
     EXPECT_TRUE(set_of(2).empty());
     EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{}))
         << "class 2 alone is outside the lit region: night, black";
+}
+
+// Lists of one and two entries, the shapes most vertices leave: what each matching step
+// toggles (and in which order, which fixes the set's order) and what stays pending.
+TEST_F(RowTest, ShortEndListsMatchStepByStep) {
+    constexpr uint16_t X = 0xFF04, L = 0xFF06, R = 0xFF08, Q = 0xFF0A;
+    struct Case {
+        const char* name;
+        std::vector<EndEntry> entries;
+        std::vector<uint16_t> after; // class 3's set, which held {X}
+        int16_t kept;
+    };
+    const Case cases[] = {
+        {"pass-through: right toggles, then left", {{L, R}, {L, R}}, {X, R, L}, 0},
+        {"pass-through, no left", {{0, R}, {0, R}}, {X, R}, 0},
+        {"pass-through of the set's word", {{X, 0}, {X, 0}}, {}, 0},
+        {"equal colours cancel", {{L, L}, {L, L}}, {X}, 0},
+        {"peak", {{L, R}, {R, L}}, {X}, 0},
+        {"peak, one side empty", {{0, R}, {R, 0}}, {X}, 0},
+        {"left meets right, the rest waits", {{L, R}, {Q, L}}, {X}, 2},
+        {"equal rights only", {{L, R}, {Q, R}}, {X, R}, 2},
+        {"lone entry waits", {{L, R}}, {X}, 1},
+        {"lone entry of one colour clears", {{L, L}}, {X}, 0},
+        {"three: a pass-through beside a lone end", {{L, R}, {Q, 0}, {L, R}}, {X, R, L}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row_state_reset();
+        colour_toggle(3, X);
+        for (const EndEntry& en : c.entries) end_list_add(3, 100, 102, en.left, en.right);
+        end_lists_resolve(200);
+        EXPECT_EQ(set_of(3), c.after);
+        EXPECT_EQ(g_engine.row.end_headers[3].count, c.kept);
+        EXPECT_EQ(g_engine.row.highest_pending, c.kept > 0 ? 3 : 0);
+        EXPECT_EQ(g_engine.row.pending_floor, c.kept > 0 ? 102 : 32767);
+    }
 }
 
 TEST_F(RowTest, EndListsWaitUntilThePassIsBeyondTheirRun) {

@@ -223,6 +223,30 @@ TEST_F(EngineTest, AnEdgePassingSeveralOthersOnOneRowSortsBackIntoPlace) {
     expect_filled_like(pixels_, PolygonReference{pts}, 6);
 }
 
+// An edge that starts right of the screen keeps its first-row rule until its first row on the
+// screen: there its entry waits in the end list alone and is dropped, so that row stays filled
+// out to the right edge, as the rows above it are; the rows below toggle at the edge. The
+// same edge stroked one row lower marks the row after the entering one.
+TEST_F(EngineTest, AnEdgeEnteringFromTheRightTakesItsFirstRowRuleThere) {
+    ASSERT_TRUE(engine_begin_frame());
+    feed_daylight();
+    feed_closed({{400, 100}, {700, 200}, {400, 300}}, 0x02, 0xFF06, 0);
+    feed_open({{700, 201}, {400, 301}}, 0x10, 0xFF0C, 0xFF0C);
+    engine_render();
+    snap();
+    int marked = 0; // the first row the lowered stroke shows on the screen
+    for (int y = 201; y < 300 && marked == 0; ++y)
+        for (int x = 600; x < 640; ++x)
+            if (at(x, y) == 12) marked = y;
+    ASSERT_GT(marked, 215);
+    ASSERT_LT(marked, 225);
+    const int entry = marked - 1;
+    EXPECT_EQ(at(639, entry - 1), 6);
+    EXPECT_EQ(at(639, entry), 6) << "the entering row is not toggled at the edge";
+    EXPECT_EQ(at(639, entry + 2), 2);
+    EXPECT_EQ(at(450, entry + 2), 6);
+}
+
 TEST_F(EngineTest, WalkedEitherWayTheAreaIsOnTheSameSide) {
     const std::vector<std::pair<int, int>> cw = {{200, 100}, {450, 150}, {400, 380}, {150, 300}};
     std::vector<std::pair<int, int>> ccw(cw.rbegin(), cw.rend());
