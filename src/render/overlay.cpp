@@ -1,6 +1,7 @@
 // The map overlays of the current region: areas (detail level and colour for the frame),
 // their arcs fed as filled and stroked chains, and the symbols of point features.
 #include <algorithm>
+#include <array>
 
 #include "camera/camera.h"
 #include "core/core.h"
@@ -229,23 +230,37 @@ void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const ArcFrame&
     arc_feed_with(region, arc, frame, level);
 }
 
-// The area levels of this frame as the arc loop reads them, the table's layout held in hand.
 // The detail level of every area of the feature table for this frame, by index: a copy of
 // what map_overlay_produce writes into the records, made as it writes them, so that the arc
-// loop reads two bytes an arc instead of two records.
-uint8_t g_area_levels[32768];
+// loop reads two bytes an arc instead of two records. Every entry from the table's area count
+// on is kept 0, so a side's index (negative ones read as 32768 and above) needs no range test.
+uint8_t g_area_levels[65536];
+int32_t g_area_levels_end = 0; // entries from here on are all 0
+
+// Zeroes what an earlier, larger area table left past this one's count.
+void area_levels_trim(int32_t count) {
+    if (g_area_levels_end > count)
+        std::fill(g_area_levels + count, g_area_levels + g_area_levels_end, uint8_t{0});
+    g_area_levels_end = count;
+}
+
+// arc_frame_level of two side levels (each 0..9 as area_detail_level gives them), by
+// (b << 4) | a: one load instead of the test of both sides.
+constexpr std::array<uint8_t, 256> ARC_LEVEL_OF_SIDES = [] {
+    std::array<uint8_t, 256> t{};
+    for (int b = 0; b < 16; ++b)
+        for (int a = 0; a < 16; ++a)
+            t[static_cast<size_t>(b << 4 | a)] =
+                static_cast<uint8_t>(b > 0 && a > 0 ? (b + a + 1) / 2 : b + a);
+    return t;
+}();
 
 struct SideLevels {
-    int32_t count; // areas, all with their level in g_area_levels
-    int level(int16_t i) const {
-        return static_cast<uint16_t>(i) < static_cast<uint32_t>(count)
-                   ? g_area_levels[static_cast<uint16_t>(i)]
-                   : 0;
-    }
+    int level(int16_t i) const { return g_area_levels[static_cast<uint16_t>(i)]; }
     // arc_frame_level.
     int arc_level(const uint8_t* arc) const {
-        const int b = level(arc_side_b(arc)), a = level(arc_side_a(arc));
-        return b > 0 && a > 0 ? (b + a + 1) / 2 : b + a;
+        return ARC_LEVEL_OF_SIDES[static_cast<size_t>(level(arc_side_b(arc)) << 4 |
+                                                      level(arc_side_a(arc)))];
     }
 };
 
@@ -253,8 +268,7 @@ struct SideLevels {
 // so the records of each part are stepped through rather than located one by one.
 void arcs_feed(const Region& region, const ArcFrame& frame) {
     const TableHeader& arcs = region.arcs;
-    const TableHeader& features = region.features;
-    const SideLevels levels{features.count1 > 0 ? features.count1 : 0};
+    const SideLevels levels;
     const int32_t total = arcs.total > 0 ? arcs.total : 0;
     const int32_t in_first = std::clamp<int32_t>(static_cast<uint16_t>(arcs.count1), 0, total);
     const struct {
@@ -320,6 +334,7 @@ void map_overlay_produce() {
         g_area_levels[i] = level;
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
+    area_levels_trim(features.count1 > 0 ? features.count1 : 0);
     arcs_feed(region, arc_frame_of(c));
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));

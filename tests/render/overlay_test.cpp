@@ -622,4 +622,62 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
     g_render_settings = RenderSettings{};
 }
 
+// A region with fewer areas than the one drawn before it: an arc whose side index lies past
+// the new table's areas has no level from that side, whatever the old table's area of that
+// index had.
+TEST(MapOverlay, ASmallerAreaTableKeepsNoLevelsOfTheLastOne) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(BELVU_BINARY_DIR) / "overlay-smaller-table";
+    fs::create_directories(dir);
+    ASSERT_EQ(frame_fixture_write(dir.string()), "");
+    error_log_init(g_error_log);
+    host_open_headless(HostConfig{});
+    FrameRequest r;
+    r.map_dir = dir.string();
+    r.lat_deg = 10;
+    r.lon_deg = 10;
+    r.alt_km = 3000;
+    r.style = 1;
+    r.utc = "1994-03-21T10:40";
+    ASSERT_EQ(frame_prepare(r), "");
+    ASSERT_EQ(frame_load_map(r), "");
+    ASSERT_TRUE(engine_begin_frame());
+    bands_update(g_camera);
+    map_overlay_produce();
+    engine_end_frame();
+    int16_t stale = -1; // an area past the small table's two with a level in that frame
+    for (int16_t i = 2; i < g_region.features.count1 && stale < 0; ++i)
+        if (feature_level(table_element(g_region.features, static_cast<uint16_t>(i))) > 0)
+            stale = i;
+    frame_unload_map();
+    ASSERT_GE(stale, 2) << "the fixture view gives a level to an area past the second";
+
+    RegionContents small;
+    NamePoolBuilder names;
+    names.add("x");
+    small.names = names.bytes();
+    Feature a;
+    a.kind = 107;
+    small.areas = {a, a};
+    small.points.push_back(Feature{});
+    std::vector<ArcDelta> south(8, ArcDelta{0, -91, 1});
+    small.groups[0].push_back(arc_spec(1, 0, 0x32, 1, deg(10), deg(12), south));
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(mapwrite_region(small, &bytes), "");
+    MapMemorySource src(bytes.data(), bytes.size());
+    ASSERT_TRUE(region_read(src, g_region));
+    // The writer keeps sides to the areas; the side past them is set in the loaded record.
+    uint8_t* arc = table_element(g_region.arcs, 0);
+    arc[0] = static_cast<uint8_t>(stale & 0xFF);
+    arc[1] = static_cast<uint8_t>(stale >> 8);
+    ASSERT_EQ(arc_side_b(arc), stale);
+    ASSERT_TRUE(engine_begin_frame());
+    map_overlay_produce();
+    EXPECT_EQ(g_engine.point_count, 0) << "no side of the arc has a level";
+    engine_end_frame();
+    region_free(g_region);
+    host_close();
+    g_render_settings = RenderSettings{};
+}
+
 } // namespace
