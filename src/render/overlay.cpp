@@ -156,7 +156,18 @@ struct ArcFrame {
     FarFrame far;
     int16_t radius;
     Angle earth_turn;
+    const SineTimesRadius* lat_terms; // of this radius
 };
+
+// The latitude terms of a sphere other than the globe's, made again when the radius changes
+// (a view file may hold any radius).
+SineTimesRadius g_other_sphere{0};
+
+const SineTimesRadius& lat_terms_of(int16_t radius) {
+    if (radius == EARTH_SINE.radius) return EARTH_SINE;
+    if (g_other_sphere.radius != radius) g_other_sphere.set(radius);
+    return g_other_sphere;
+}
 
 // One point of the walk that passed the level test.
 inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame& fr, Angle lat,
@@ -173,8 +184,8 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame
             return;
     }
     ScreenPoint sp;
-    projector_project(fr.proj, vec_from_geo(lat, wrap_i16(int32_t{lon} + fr.earth_turn), fr.radius),
-                      sp);
+    projector_project(
+        fr.proj, vec_from_geo_by(*fr.lat_terms, lat, wrap_i16(int32_t{lon} + fr.earth_turn)), sp);
     const bool n = screen_near(sp, ARC_NEAR_MARGIN);
     // Off-screen stretches keep only their coarse points: enough for the fill toggles.
     if (st.prev_near || n || point_level <= 3) chain_feed_point(chain, sp.x, sp.y);
@@ -287,7 +298,7 @@ void arcs_feed(const Region& region, const ArcFrame& frame) {
 }
 
 ArcFrame arc_frame_of(const Camera& c) {
-    return ArcFrame{projector_of(c), far_frame(c), c.radius, c.earth_turn};
+    return ArcFrame{projector_of(c), far_frame(c), c.radius, c.earth_turn, &lat_terms_of(c.radius)};
 }
 
 } // namespace
