@@ -186,27 +186,47 @@ struct Projector {
     int32_t right_x, right_y, right_z;
     int32_t t_forward, t_up, t_right;
     int32_t focal;
+    // 2048 - 4096 t of each row: its rounding and translation as one term (projector_fits).
+    int32_t lead_forward, lead_up, lead_right;
 };
 inline Projector projector_of(const Camera& c) {
-    return Projector{c.forward.x, c.forward.y, c.forward.z, c.up.x, c.up.y,    c.up.z, c.right.x,
-                     c.right.y,   c.right.z,   c.t_forward, c.t_up, c.t_right, c.focal};
+    const auto lead = [](int16_t t) { return 2048 - 4096 * int32_t{t}; };
+    return Projector{
+        c.forward.x, c.forward.y,       c.forward.z,  c.up.x,         c.up.y, c.up.z,
+        c.right.x,   c.right.y,         c.right.z,    c.t_forward,    c.t_up, c.t_right,
+        c.focal,     lead(c.t_forward), lead(c.t_up), lead(c.t_right)};
 }
 // vec_dot with a row already widened: the same three shifted products and one rounding.
 inline int32_t projector_dot(int32_t ax, int32_t ay, int32_t az, Vec3 p) {
     const int32_t q = ((ax * p.x) >> 2) + ((ay * p.y) >> 2) + ((az * p.z) >> 2);
     return wrap_i16((q + 2048) >> 12);
 }
-inline void projector_project(const Projector& k, Vec3 p, ScreenPoint& out) {
-    int32_t g = projector_dot(k.forward_x, k.forward_y, k.forward_z, p) - k.t_forward;
+// Whether no dot product of a row with a point of components at most |radius| can wrap:
+// |q| <= (|ax| + |ay| + |az|) |radius| / 4 + 3, so (q + 2048) >> 12 stays under 32001.
+inline bool projector_fits(const Projector& k, int16_t radius) {
+    const int64_t r = radius < 0 ? -int64_t{radius} : int64_t{radius};
+    const auto fits = [r](int64_t x, int64_t y, int64_t z) {
+        const int64_t sum = (x < 0 ? -x : x) + (y < 0 ? -y : y) + (z < 0 ? -z : z);
+        return sum * r < int64_t{32000} * 16384;
+    };
+    return fits(k.forward_x, k.forward_y, k.forward_z) && fits(k.up_x, k.up_y, k.up_z) &&
+           fits(k.right_x, k.right_y, k.right_z);
+}
+// projector_dot(row, p) - t where that dot cannot wrap: floor((q + 2048) / 4096) - t is
+// floor((q + 2048 - 4096 t) / 4096), one shift.
+inline int32_t projector_dot_less(int32_t ax, int32_t ay, int32_t az, int32_t lead, Vec3 p) {
+    const int32_t q = ((ax * p.x) >> 2) + ((ay * p.y) >> 2) + ((az * p.z) >> 2);
+    return (q + lead) >> 12;
+}
+// The screen place of a point whose depth g, up v and west u (before the depth clamp) are
+// known.
+inline void projector_place(int32_t f, int32_t g, int32_t v, int32_t u, ScreenPoint& out) {
     if (g >= 150) {
         out.depth = wrap_i16(g);
     } else {
         out.depth = 0;
         g = 150;
     }
-    const int32_t v = projector_dot(k.up_x, k.up_y, k.up_z, p) - k.t_up;
-    const int32_t u = k.t_right - projector_dot(k.right_x, k.right_y, k.right_z, p); // west
-    const int32_t f = k.focal;
     // Clamped to 16384 pixels from the centre so later 16-bit sums cannot overflow. With
     // f <= g the clamp distance f 16384 / g is only worked out for a point that needs it.
     const int32_t lim = f > g ? g * 16384 / f : 16384;
@@ -229,6 +249,20 @@ inline void projector_project(const Projector& k, Vec3 p, ScreenPoint& out) {
     }
     out.x = wrap_i16(x);
     out.y = wrap_i16(y);
+}
+inline void projector_project(const Projector& k, Vec3 p, ScreenPoint& out) {
+    const int32_t g = projector_dot(k.forward_x, k.forward_y, k.forward_z, p) - k.t_forward;
+    const int32_t v = projector_dot(k.up_x, k.up_y, k.up_z, p) - k.t_up;
+    const int32_t u = k.t_right - projector_dot(k.right_x, k.right_y, k.right_z, p); // west
+    projector_place(k.focal, g, v, u, out);
+}
+// projector_project of a point with components at most |radius| when
+// projector_fits(k, radius).
+inline void projector_project_fitting(const Projector& k, Vec3 p, ScreenPoint& out) {
+    const int32_t g = projector_dot_less(k.forward_x, k.forward_y, k.forward_z, k.lead_forward, p);
+    const int32_t v = projector_dot_less(k.up_x, k.up_y, k.up_z, k.lead_up, p);
+    const int32_t u = -projector_dot_less(k.right_x, k.right_y, k.right_z, k.lead_right, p);
+    projector_place(k.focal, g, v, u, out);
 }
 
 // Projects a render-frame position in km; returns 1 always.

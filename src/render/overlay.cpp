@@ -157,6 +157,7 @@ struct ArcFrame {
     int16_t radius;
     Angle earth_turn;
     const SineTimesRadius* lat_terms; // of this radius
+    bool fits;                        // projector_fits(proj, radius)
 };
 
 // The latitude terms of a sphere other than the globe's, made again when the radius changes
@@ -170,6 +171,8 @@ const SineTimesRadius& lat_terms_of(int16_t radius) {
 }
 
 // One point of the walk that passed the level test.
+// Fits: projector_fits holds for the walk's sphere, so the short projection is exact.
+template <bool Fits>
 inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame& fr, Angle lat,
                            Angle lon, int point_level) {
     const Camera& c = g_camera;
@@ -184,8 +187,11 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame
             return;
     }
     ScreenPoint sp;
-    projector_project(
-        fr.proj, vec_from_geo_by(*fr.lat_terms, lat, wrap_i16(int32_t{lon} + fr.earth_turn)), sp);
+    const Vec3 p = vec_from_geo_by(*fr.lat_terms, lat, wrap_i16(int32_t{lon} + fr.earth_turn));
+    if constexpr (Fits)
+        projector_project_fitting(fr.proj, p, sp);
+    else
+        projector_project(fr.proj, p, sp);
     const bool n = screen_near(sp, ARC_NEAR_MARGIN);
     // Off-screen stretches keep only their coarse points: enough for the fill toggles.
     if (st.prev_near || n || point_level <= 3) chain_feed_point(chain, sp.x, sp.y);
@@ -197,6 +203,7 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame
 
 // arc_feed with this frame's far-point bound, for an arc whose level for the frame (given)
 // has reached its minimum.
+template <bool Fits>
 void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& frame, int level) {
     const TableHeader& features = region.features;
     const uint16_t colour_b = side_colour(features, arc_side_b(arc));
@@ -223,14 +230,15 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& fra
     int32_t lon = w.lon, lat = w.lat;
     const uint8_t* d = w.delta;
     const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
-    if (w.level <= level) arc_point_feed(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
+    if (w.level <= level)
+        arc_point_feed<Fits>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
     for (; d != end; d += ARC_DELTA_SIZE) {
         // Points above the arc's level only move the position on.
         lon += static_cast<int8_t>(d[0]);
         lat += static_cast<int8_t>(d[1]);
         const int point_level = static_cast<int8_t>(d[2]);
         if (point_level <= level)
-            arc_point_feed(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
+            arc_point_feed<Fits>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
     }
 }
 
@@ -238,7 +246,10 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& fra
 void arc_feed_if_drawn(const Region& region, const uint8_t* arc, const ArcFrame& frame) {
     const int level = arc_frame_level(region.features, arc);
     if (level < arc_min_level(arc)) return;
-    arc_feed_with(region, arc, frame, level);
+    if (frame.fits)
+        arc_feed_with<true>(region, arc, frame, level);
+    else
+        arc_feed_with<false>(region, arc, frame, level);
 }
 
 // The detail level of every area of the feature table for this frame, by index: a copy of
@@ -277,7 +288,7 @@ struct SideLevels {
 
 // Every arc of the table in order. Most arcs of a view are refused by their two side levels,
 // so the records of each part are stepped through rather than located one by one.
-void arcs_feed(const Region& region, const ArcFrame& frame) {
+template <bool Fits> void arcs_feed(const Region& region, const ArcFrame& frame) {
     const TableHeader& arcs = region.arcs;
     const SideLevels levels;
     const int32_t total = arcs.total > 0 ? arcs.total : 0;
@@ -292,13 +303,19 @@ void arcs_feed(const Region& region, const ArcFrame& frame) {
         const uint8_t* arc = part.block;
         for (int32_t k = 0; k < part.count; ++k, arc += part.size) {
             const int level = levels.arc_level(arc);
-            if (level >= arc_min_level(arc)) arc_feed_with(region, arc, frame, level);
+            if (level >= arc_min_level(arc)) arc_feed_with<Fits>(region, arc, frame, level);
         }
     }
 }
 
 ArcFrame arc_frame_of(const Camera& c) {
-    return ArcFrame{projector_of(c), far_frame(c), c.radius, c.earth_turn, &lat_terms_of(c.radius)};
+    const Projector proj = projector_of(c);
+    return ArcFrame{proj,
+                    far_frame(c),
+                    c.radius,
+                    c.earth_turn,
+                    &lat_terms_of(c.radius),
+                    projector_fits(proj, c.radius)};
 }
 
 } // namespace
@@ -346,7 +363,11 @@ void map_overlay_produce() {
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
     area_levels_trim(features.count1 > 0 ? features.count1 : 0);
-    arcs_feed(region, arc_frame_of(c));
+    const ArcFrame frame = arc_frame_of(c);
+    if (frame.fits)
+        arcs_feed<true>(region, frame);
+    else
+        arcs_feed<false>(region, frame);
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {

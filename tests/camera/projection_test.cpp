@@ -1,5 +1,6 @@
 // The projector of the map loops against the projection as first written (three divisions a
 // point, the clamp distance always worked out): equal for every input they can meet.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "camera_fixture.h"
@@ -62,13 +63,25 @@ struct Sequence {
     Vec3 vec() { return Vec3{i16(), i16(), i16()}; }
 };
 
-// Both projections of p by c; false (with a message) when they differ.
-::testing::AssertionResult same_projection(const Camera& c, Vec3 p) {
+int16_t largest_component(Vec3 p) {
+    int32_t m = 0;
+    for (int32_t v : {int32_t{p.x}, int32_t{p.y}, int32_t{p.z}}) m = std::max(m, v < 0 ? -v : v);
+    return static_cast<int16_t>(std::min(m, int32_t{32767}));
+}
+
+// Every projection of p by c; false (with a message) when one differs from the written one.
+// The short form counts only where projector_fits holds for p's largest component.
+::testing::AssertionResult same_projection(const Camera& c, Vec3 p, int* fitting = nullptr) {
     const ScreenPoint want = project_as_written(c, p);
-    ScreenPoint got{}, through_camera{};
-    projector_project(projector_of(c), p, got);
+    ScreenPoint got{}, through_camera{}, short_form = want;
+    const Projector k = projector_of(c);
+    projector_project(k, p, got);
     project_point(c, p, through_camera);
-    for (const ScreenPoint& s : {got, through_camera})
+    if (projector_fits(k, largest_component(p))) {
+        projector_project_fitting(k, p, short_form);
+        if (fitting) ++*fitting;
+    }
+    for (const ScreenPoint& s : {got, through_camera, short_form})
         if (s.x != want.x || s.y != want.y || s.depth != want.depth)
             return ::testing::AssertionFailure()
                    << "p (" << p.x << ", " << p.y << ", " << p.z << ") focal " << c.focal << ": ("
@@ -94,6 +107,38 @@ TEST(Projector, EqualsTheWrittenProjectionOnArbitraryRowsAndPoints) {
         }
         ASSERT_TRUE(same_projection(c, s.vec())) << "case " << i;
     }
+}
+
+// Arbitrary rows and spheres up to 8000 km, where the short form's bound is met for some
+// frames and missed for others, and points with components up to the radius.
+TEST(Projector, TheShortFormEqualsTheWrittenOneWhereverItsBoundHolds) {
+    Sequence s{3};
+    Camera c = camera_defaults();
+    int fitting = 0, cases = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const int16_t r = s.in(1, 8000);
+        if (i % 16 == 0) {
+            c.forward = s.vec();
+            c.up = s.vec();
+            c.right = s.vec();
+            c.t_forward = s.i16();
+            c.t_up = s.i16();
+            c.t_right = s.i16();
+            c.focal = s.in(1, 4000);
+        }
+        const Vec3 p{s.in(-r, r), s.in(-r, r), s.in(-r, r)};
+        ++cases;
+        ASSERT_TRUE(same_projection(c, p, &fitting)) << "case " << i;
+    }
+    EXPECT_GT(fitting, cases / 10);
+    EXPECT_LT(fitting, cases);
+    // At the bound's edge: rows of 32767s fit points of 5333 km but not of 5334.
+    Camera e = camera_defaults();
+    e.forward = e.up = e.right = vec_set(32767, 32767, 32767);
+    const Projector k = projector_of(e);
+    EXPECT_TRUE(projector_fits(k, 5333));
+    EXPECT_FALSE(projector_fits(k, 5334));
+    EXPECT_FALSE(projector_fits(k, -5334));
 }
 
 TEST(Projector, EqualsTheWrittenProjectionForRealViewsOfTheGlobe) {
