@@ -271,9 +271,6 @@ inline int16_t project_point(const Camera& c, Vec3 p, ScreenPoint& out) {
     return 1;
 }
 
-// The globe's sphere (EARTH_RADIUS_KM) as vec_from_geo_by reads it; made before main.
-extern const SineTimesRadius EARTH_SINE;
-
 int16_t eye_distance(const Camera& c, Vec3 p); // fx_hypot3(eye - p)
 int16_t sun_side(const Camera& c, Vec3 p);     // vec_dot(p, sun): positive on the day side
 int16_t depth_index(const Camera& c, Vec3 p);  // 0 below the eye .. 16 at the horizon

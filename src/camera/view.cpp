@@ -2,9 +2,6 @@
 // the visibility and daylight tests of latitude circles behind the 32 latitude bands.
 #include "camera/camera.h"
 
-// After the sine table (priority 101), which it reads.
-const SineTimesRadius EARTH_SINE __attribute__((init_priority(102))) (EARTH_RADIUS_KM);
-
 void camera_update(Camera& c, Angle sun_declination, Angle sun_hour_angle) {
     c.sun_lat = sun_declination;
     const int32_t h_angle = sun_hour_angle;

@@ -149,21 +149,6 @@ inline Vec3 vec_from_geo(Angle lat, Angle lon, int16_t r) {
     const int16_t h = fx_mul(fx_cos(lat), r);
     return Vec3{fx_mul(fx_sin(lon), h), y, fx_mul(fx_cos(lon), wrap_i16(-int32_t{h}))};
 }
-// fx_mul(fx_sin(a), radius) of all 65536 angles for one radius, so that a loop over many
-// points of one sphere takes vec_from_geo's two latitude products as two lookups.
-struct SineTimesRadius {
-    int16_t radius;
-    int16_t value[65536];
-    explicit SineTimesRadius(int16_t r) { set(r); }
-    void set(int16_t r); // the table of another radius
-};
-// vec_from_geo(lat, lon, t.radius): y and h are the same rounded products, h through
-// fx_cos(lat) = fx_sin(lat + 90 degrees).
-inline Vec3 vec_from_geo_by(const SineTimesRadius& t, Angle lat, Angle lon) {
-    const int16_t y = t.value[static_cast<uint16_t>(lat)];
-    const int16_t h = t.value[static_cast<uint16_t>(int32_t{lat} + 16384)];
-    return Vec3{fx_mul(fx_sin(lon), h), y, fx_mul(fx_cos(lon), wrap_i16(-int32_t{h}))};
-}
 // Rotation about the x axis by alpha, then about the z axis by beta.
 void vec_rotate_xz(Vec3& v, Angle alpha, Angle beta);
 // Carries the frame of the point (0, 0) to the frame of (lat, lon): (0, 0, 16384) becomes

@@ -10,12 +10,6 @@ SineByAngle::SineByAngle() {
 // First of the dynamic initialisers, so a table of another file may use fx_sin.
 const SineByAngle FX_SINE_BY_ANGLE __attribute__((init_priority(101)));
 
-void SineTimesRadius::set(int16_t r) {
-    radius = r;
-    for (int32_t a = -32768; a < 32768; ++a)
-        value[static_cast<uint16_t>(a)] = fx_mul(fx_sin(static_cast<Angle>(a)), r);
-}
-
 Angle fx_asin(Q14 x) {
     const bool negative = x < 0;
     const int32_t v = negative ? -int32_t{x} : int32_t{x};

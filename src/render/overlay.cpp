@@ -156,19 +156,8 @@ struct ArcFrame {
     FarFrame far;
     int16_t radius;
     Angle earth_turn;
-    const SineTimesRadius* lat_terms; // of this radius
-    bool fits;                        // projector_fits(proj, radius)
+    bool fits; // projector_fits(proj, radius)
 };
-
-// The latitude terms of a sphere other than the globe's, made again when the radius changes
-// (a view file may hold any radius).
-SineTimesRadius g_other_sphere{0};
-
-const SineTimesRadius& lat_terms_of(int16_t radius) {
-    if (radius == EARTH_SINE.radius) return EARTH_SINE;
-    if (g_other_sphere.radius != radius) g_other_sphere.set(radius);
-    return g_other_sphere;
-}
 
 // One point of the walk that passed the level test.
 // Fits: projector_fits holds for the walk's sphere, so the short projection is exact.
@@ -187,7 +176,7 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame
             return;
     }
     ScreenPoint sp;
-    const Vec3 p = vec_from_geo_by(*fr.lat_terms, lat, wrap_i16(int32_t{lon} + fr.earth_turn));
+    const Vec3 p = vec_from_geo(lat, wrap_i16(int32_t{lon} + fr.earth_turn), fr.radius);
     if constexpr (Fits)
         projector_project_fitting(fr.proj, p, sp);
     else
@@ -310,12 +299,7 @@ template <bool Fits> void arcs_feed(const Region& region, const ArcFrame& frame)
 
 ArcFrame arc_frame_of(const Camera& c) {
     const Projector proj = projector_of(c);
-    return ArcFrame{proj,
-                    far_frame(c),
-                    c.radius,
-                    c.earth_turn,
-                    &lat_terms_of(c.radius),
-                    projector_fits(proj, c.radius)};
+    return ArcFrame{proj, far_frame(c), c.radius, c.earth_turn, projector_fits(proj, c.radius)};
 }
 
 } // namespace

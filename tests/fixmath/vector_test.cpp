@@ -189,22 +189,3 @@ TEST(FixVector, AngleFromUnitCoversAllFourQuadrants) {
 }
 
 } // namespace
-
-// The lookup form takes the same two rounded latitude products: equal to vec_from_geo at
-// every latitude, with longitudes through the whole circle, for the globe's radius and
-// others, zero and negative ones included.
-TEST(VecFromGeoBy, EqualsVecFromGeoAtEveryLatitude) {
-    for (int16_t r : {int16_t{6371}, int16_t{1}, int16_t{0}, int16_t{-6371}, int16_t{8000},
-                      int16_t{32767}, int16_t{-32768}}) {
-        SCOPED_TRACE(r);
-        static SineTimesRadius table{0};
-        table.set(r);
-        int mismatches = 0;
-        for (int32_t lat = -32768; lat < 32768; ++lat)
-            for (int32_t k = 0; k < 4; ++k) {
-                const Angle a = static_cast<Angle>(lat), lon = wrap_i16(lat * 7 + k * 16411);
-                if (!(vec_from_geo_by(table, a, lon) == vec_from_geo(a, lon, r))) ++mismatches;
-            }
-        EXPECT_EQ(mismatches, 0);
-    }
-}

@@ -500,54 +500,49 @@ TEST_F(ArcTest, OffScreenStretchesKeepOnlyCoarsePoints) {
 
 // The walk sums the deltas with 16-bit wrapping: an arc across 180 degrees stores exactly the
 // points its wrapped positions project to, the finer ones left out below their level.
-// A sphere of another radius (a view file may hold one) is walked with its own terms, also
-// when the radius changes back and forth between frames.
 TEST_F(ArcTest, AWalkThroughTheAntimeridianStoresItsWrappedPositions) {
     eye_above(0, -174, 4000);
-    const int16_t radii[] = {EARTH_RADIUS_KM, 6000, 6000, 5900, EARTH_RADIUS_KM};
-    for (int16_t radius : radii)
-        for (uint8_t level : {uint8_t{7}, uint8_t{2}}) {
-            SCOPED_TRACE(testing::Message() << "radius " << radius << ", level " << int{level});
-            g_camera.radius = radius;
-            sides(level, 0xFF06, level, 0xFF08);
-            std::vector<std::pair<int16_t, int16_t>> want;
-            ArcWalk w = arc_walk_begin(region_, table_element(region_.arcs, ARC_WRAP));
-            do {
-                if (w.level > level) continue;
-                ScreenPoint sp;
-                project_point(g_camera,
-                              vec_from_geo(w.lat, wrap_i16(int32_t{w.lon} + g_camera.earth_turn),
-                                           g_camera.radius),
-                              sp);
-                ASSERT_TRUE(screen_near(sp, 0)) << "the fixture stays on the screen";
-                want.emplace_back(sp.x, sp.y);
-            } while (arc_walk_next(w));
-            ASSERT_EQ(want.size(), level == 7 ? 25u : 9u);
-            ASSERT_EQ(feed(ARC_WRAP), want.size());
-            // The first point starts the outline: no style, vertex flags 0 (nothing restarted).
-            const EdgeStyle start = g_engine.styles[0];
-            EXPECT_EQ(int{start.left} | int{start.right} | int{start.kind}, 0);
-            EXPECT_EQ(int{g_engine.points[0].flags}, 0);
-            int ups = 0, downs = 0;
-            for (size_t k = 0; k < want.size(); ++k) {
-                EXPECT_EQ(int{g_engine.points[k].x}, want[k].first) << "point " << k;
-                EXPECT_EQ(int{g_engine.points[k].y}, want[k].second) << "point " << k;
-                if (k == 0) continue;
-                // Inside the band every segment is stored whole: up the screen side A's colour is
-                // on the left, otherwise side B's; its band is that of its upper end.
-                const int16_t y0 = want[k - 1].second, y1 = want[k].second;
-                const EdgeStyle st = g_engine.styles[k];
-                const bool up = y1 < y0;
-                (up ? ups : downs) += 1;
-                EXPECT_EQ(int{st.left}, up ? 0xFF08 : 0xFF06) << "point " << k;
-                EXPECT_EQ(int{st.right}, up ? 0xFF06 : 0xFF08) << "point " << k;
-                const int16_t band = engine_band(up ? y1 : y0);
-                EXPECT_NE(engine_point_band_row(band)[k / 64] & (1u << ((k % 64) / 8)), 0u)
-                    << "point " << k;
-            }
-            EXPECT_GT(ups, 0);
-            EXPECT_GT(downs, 0);
+    for (uint8_t level : {uint8_t{7}, uint8_t{2}}) {
+        SCOPED_TRACE(int{level});
+        sides(level, 0xFF06, level, 0xFF08);
+        std::vector<std::pair<int16_t, int16_t>> want;
+        ArcWalk w = arc_walk_begin(region_, table_element(region_.arcs, ARC_WRAP));
+        do {
+            if (w.level > level) continue;
+            ScreenPoint sp;
+            project_point(g_camera,
+                          vec_from_geo(w.lat, wrap_i16(int32_t{w.lon} + g_camera.earth_turn),
+                                       g_camera.radius),
+                          sp);
+            ASSERT_TRUE(screen_near(sp, 0)) << "the fixture stays on the screen";
+            want.emplace_back(sp.x, sp.y);
+        } while (arc_walk_next(w));
+        ASSERT_EQ(want.size(), level == 7 ? 25u : 9u);
+        ASSERT_EQ(feed(ARC_WRAP), want.size());
+        // The first point starts the outline: no style, vertex flags 0 (nothing restarted).
+        const EdgeStyle start = g_engine.styles[0];
+        EXPECT_EQ(int{start.left} | int{start.right} | int{start.kind}, 0);
+        EXPECT_EQ(int{g_engine.points[0].flags}, 0);
+        int ups = 0, downs = 0;
+        for (size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(int{g_engine.points[k].x}, want[k].first) << "point " << k;
+            EXPECT_EQ(int{g_engine.points[k].y}, want[k].second) << "point " << k;
+            if (k == 0) continue;
+            // Inside the band every segment is stored whole: up the screen side A's colour is
+            // on the left, otherwise side B's; its band is that of its upper end.
+            const int16_t y0 = want[k - 1].second, y1 = want[k].second;
+            const EdgeStyle st = g_engine.styles[k];
+            const bool up = y1 < y0;
+            (up ? ups : downs) += 1;
+            EXPECT_EQ(int{st.left}, up ? 0xFF08 : 0xFF06) << "point " << k;
+            EXPECT_EQ(int{st.right}, up ? 0xFF06 : 0xFF08) << "point " << k;
+            const int16_t band = engine_band(up ? y1 : y0);
+            EXPECT_NE(engine_point_band_row(band)[k / 64] & (1u << ((k % 64) / 8)), 0u)
+                << "point " << k;
         }
+        EXPECT_GT(ups, 0);
+        EXPECT_GT(downs, 0);
+    }
 }
 
 // screen_near's two unsigned range tests against the four comparisons of its rule, at and
