@@ -264,39 +264,9 @@ uint8_t night_line_colour(uint8_t colour) {
     return colour < sizeof NIGHT_LINE_MAP ? NIGHT_LINE_MAP[colour] : colour;
 }
 
-namespace {
-
-// The stroked runs of a row with one day interval [c0, c1): row_is_day and the search of the
-// bounds for a split, written out for the two bounds.
-void line_spans_night_two(int16_t c0, int16_t c1) {
-    RowState& r = g_engine.row;
-    for (int16_t i = 0; i < r.line_count; ++i) { // split parts are walked too
-        LineSpan& l = g_engine.lines[i];
-        const bool day = c0 <= l.x && l.x < c1;
-        if (l.width > 2) {
-            const int32_t last = int32_t{l.x} + l.width - 1;
-            int32_t split = -1;
-            if (c0 > l.x && c0 <= last) split = c0;
-            if (c1 > l.x && c1 <= last && (split < 0 || c1 < split)) split = c1;
-            if (split > 0 && r.line_count < LINE_SPAN_LIMIT) {
-                g_engine.lines[r.line_count++] = LineSpan{
-                    static_cast<int16_t>(split), static_cast<int16_t>(last - split + 1), l.colour};
-                l.width = static_cast<int16_t>(split - l.x);
-            }
-        }
-        if (!day) l.colour = night_line_colour(l.colour);
-    }
-}
-
-} // namespace
-
 void line_spans_apply_night() {
     RowState& r = g_engine.row;
     if (r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT) return; // all day
-    if (r.crossing_count == 2) {
-        line_spans_night_two(r.crossings[0], r.crossings[1]);
-        return;
-    }
     // Day interval boundaries, where a run may have to be split.
     int16_t bounds[4];
     int nb = 0;

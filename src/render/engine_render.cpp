@@ -431,13 +431,14 @@ NightLineTable night_line_table_make() {
 // a run's night colour and split depend on that run alone, and split parts are appended and
 // so drawn after all the others, as when the whole list is mapped before it is drawn. The
 // list is not read after drawing, so only the split parts are stored.
-template <bool OnScreen> void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1) {
+template <bool OnScreen>
+void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1, const LineSpan* from) {
     static const NightLineTable night = night_line_table_make();
     const LineSpan* const lines = g_engine.lines;
     const LineSpan* end = lines + g_engine.row.line_count;
     // c0 <= x < c1 as one unsigned test; an empty interval has no day.
     const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
-    for (const LineSpan* l = lines; l < end; ++l) {
+    for (const LineSpan* l = from; l < end; ++l) {
         const int16_t x = l->x;
         int16_t width = l->width;
         uint8_t colour = l->colour;
@@ -455,9 +456,9 @@ template <bool OnScreen> void line_spans_night_two_walk(RowWriter& row, int16_t 
 }
 
 // The line runs as they stand.
-template <bool OnScreen> void line_spans_walk(RowWriter& row) {
+template <bool OnScreen> void line_spans_walk(RowWriter& row, const LineSpan* from) {
     const LineSpan* const lines = g_engine.lines;
-    for (const LineSpan* l = lines; l < lines + g_engine.row.line_count; ++l) {
+    for (const LineSpan* l = from; l < lines + g_engine.row.line_count; ++l) {
         if (OnScreen && l->width == 1)
             row.pixel_on(l->x, l->colour);
         else
@@ -465,13 +466,76 @@ template <bool OnScreen> void line_spans_walk(RowWriter& row) {
     }
 }
 
-[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1) {
+// The line runs from `from` on through a writer of their own: after the others, or all of them.
+[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1,
+                                                 const LineSpan* from) {
     RowWriter row(y);
     if (row.on_screen())
-        line_spans_night_two_walk<true>(row, c0, c1);
+        line_spans_night_two_walk<true>(row, c0, c1, from);
     else
-        line_spans_night_two_walk<false>(row, c0, c1);
+        line_spans_night_two_walk<false>(row, c0, c1, from);
     row.finish();
+}
+void draw_line_spans_from(int16_t y, const LineSpan* from) {
+    RowWriter row(y);
+    if (row.on_screen())
+        line_spans_walk<true>(row, from);
+    else
+        line_spans_walk<false>(row, from);
+    row.finish();
+}
+
+// The spread colours of every line colour byte, by day and by night.
+struct LineSpreadTable {
+    uint32_t day[256], night[256];
+};
+LineSpreadTable line_spread_table_make() {
+    LineSpreadTable t{};
+    for (int c = 0; c < 256; ++c) {
+        t.day[c] = RowCover::spread_of(static_cast<uint8_t>(c));
+        t.night[c] = RowCover::spread_of(night_line_colour(static_cast<uint8_t>(c)));
+    }
+    return t;
+}
+
+// The line runs laid over a row cover that holds, in list order, as the night walk (Night, one
+// day interval [c0, c1)) or the plain walk would draw them after the cover; the cover is then
+// committed. Stops at the first run not inside 0..639, before its colour or split is taken;
+// returns it, or the list's end.
+template <bool Night>
+[[gnu::noinline]] const LineSpan* line_spans_cover_walk(RowCover& cover, int16_t c0, int16_t c1) {
+    static const LineSpreadTable spread = line_spread_table_make();
+    const LineSpan* end = g_engine.lines + g_engine.row.line_count;
+    const int32_t from = c0;
+    const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
+    const uint32_t* const day = spread.day;
+    const uint32_t* const night = spread.night;
+    auto table_of = [&](int32_t x) {
+        return Night && static_cast<uint32_t>(x - from) >= day_width ? night : day;
+    };
+    RowCover::Lines out;
+    const LineSpan* l = g_engine.lines;
+    for (; l < end; ++l) {
+        const int32_t x = l->x;
+        const uint32_t ux = static_cast<uint32_t>(x);
+        if (l->width == 1) {
+            if (ux >= static_cast<uint32_t>(SCREEN_WIDTH)) break;
+            out.pixel(ux, table_of(x)[l->colour]);
+            continue;
+        }
+        // As unsigned, last < 640 and x <= last say 0 <= x <= last <= 639.
+        const uint32_t last = static_cast<uint32_t>(x + l->width - 1);
+        if (last >= static_cast<uint32_t>(SCREEN_WIDTH) || ux > last) break;
+        int16_t width = l->width;
+        if (Night && width > 2) {
+            width = line_span_split_two(*l, c0, c1);
+            end = g_engine.lines + g_engine.row.line_count;
+        }
+        out.run(ux, ux + static_cast<uint32_t>(width) - 1, table_of(x)[l->colour]);
+    }
+    // The last run drawn gave the Set/Reset colour.
+    cover.commit(out, l == g_engine.lines ? RowCover::NO_LINES : table_of(l[-1].x)[l[-1].colour]);
+    return l;
 }
 
 // The queued symbols by the rows they are drawn on, gathered once a frame. A symbol at y is
@@ -497,7 +561,7 @@ void symbol_row_span(const SymbolRecord& s, int32_t& lo, int32_t& hi) {
 // The same runs as a cover of the row: from each entry's x on its colour, up to the next
 // entry's x or 640. While the entries' x do not go back this is solid_runs' list exactly
 // (the cover stays at 640 once it is there, as the runs stop at 639).
-void solid_cover(RowCover& cover) {
+[[gnu::always_inline]] inline void solid_cover(RowCover& cover) {
     const Engine& e = g_engine;
     const int16_t n = e.row.solid_count;
     uint8_t colour = 0;
@@ -553,16 +617,39 @@ void draw_line_spans(int16_t y) {
     const RowState& r = e.row;
     const bool all_day = r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT;
     if (!all_day && r.crossing_count == 2) {
-        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1]);
+        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1], e.lines);
         return;
     }
     if (!all_day) line_spans_apply_night();
-    RowWriter row(y);
-    if (row.on_screen())
-        line_spans_walk<true>(row);
+    draw_line_spans_from(y, e.lines);
+}
+
+// A row without pattern spans whose solid runs cover it: its line runs are laid over the
+// cover's words and the row written once, the adapter left as by the separate writes.
+void draw_solid_and_line_spans(int16_t y) {
+    RowCover cover(y);
+    solid_cover(cover);
+    if (!cover.holds()) {
+        RowWriter row(y);
+        solid_runs(row);
+        row.finish();
+        draw_line_spans(y);
+        return;
+    }
+    const Engine& e = g_engine;
+    const RowState& r = e.row;
+    const bool all_day = r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT;
+    const bool two = !all_day && r.crossing_count == 2;
+    if (!all_day && !two) line_spans_apply_night();
+    const LineSpan* const stop =
+        two ? line_spans_cover_walk<true>(cover, r.crossings[0], r.crossings[1])
+            : line_spans_cover_walk<false>(cover, 0, SCREEN_WIDTH);
+    // Runs off the row's screen bytes, which the engine never makes: drawn as they stand.
+    if (stop == e.lines + r.line_count) return;
+    if (two)
+        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1], stop);
     else
-        line_spans_walk<false>(row);
-    row.finish();
+        draw_line_spans_from(y, stop);
 }
 
 // The symbols listed for row y by symbol_rows_build, in queue order.
@@ -588,9 +675,14 @@ void draw_symbol_rows(int16_t y) {
 
 // Row y in the drawing order: solid spans, pattern spans, line spans, symbols.
 void row_draw(int16_t y) {
-    draw_solid_spans(y);
-    draw_pattern_spans(y);
-    draw_line_spans(y);
+    const RowState& r = g_engine.row;
+    if (r.pattern_count == 0 && r.solid_count != 0) {
+        draw_solid_and_line_spans(y);
+    } else {
+        draw_solid_spans(y);
+        draw_pattern_spans(y);
+        draw_line_spans(y);
+    }
     draw_symbol_rows(y);
 }
 
