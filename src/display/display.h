@@ -73,9 +73,9 @@ class RowCover {
         acc_ ^= (acc_ ^ c) & FROM[x0 & 7];
         if (b0 != b1) {
             image_[b0] = acc_;
-            const Quad q{{c, c, c, c}};
-            // Four words at a time, past the run's end if need be: later runs store over them.
-            for (uint32_t b = b0 + 1; b < b1; b += 4) std::memcpy(image_ + b, &q, sizeof q);
+            const Block q{{c, c, c, c, c, c, c, c}};
+            // Eight words at a time, past the run's end if need be: later runs store over them.
+            for (uint32_t b = b0 + 1; b < b1; b += 8) std::memcpy(image_ + b, &q, sizeof q);
             acc_ = c;
         }
         image_[b1] = acc_;
@@ -151,8 +151,8 @@ class RowCover {
                                           0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
     static constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
                                        0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
-    struct Quad {
-        uint32_t w[4];
+    struct Block {
+        uint32_t w[8];
     };
     static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
                                          0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
@@ -173,7 +173,9 @@ class RowCover {
     uint8_t colour_ = 0;
     uint32_t acc_ = 0;
     // The row's words, apart from the writer, so that storing them leaves its state in hand.
-    static inline uint32_t image_[SCREEN_ROW_BYTES + 3]; // room for the last four-word store
+    // Room for the last eight-word store, and more: the compiler's bounds check cannot see
+    // that a store starts before word 79.
+    static inline uint32_t image_[SCREEN_ROW_BYTES + 16];
 };
 
 // The runs of row y drawn one call each, inline, for a caller that makes them as it walks its
