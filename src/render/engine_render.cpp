@@ -1,6 +1,8 @@
 // The scanline walk: the active edge table, edge insertion row by row, integer stepping, the
 // end rules, and the drawing of each row's solid, pattern, line and symbol spans.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "core/core.h"
@@ -516,13 +518,19 @@ template <bool Night>
     RowCover::Lines out;
     const LineSpan* l = g_engine.lines;
     for (; l < end; ++l) {
-        const int32_t x = l->x;
-        const uint32_t ux = static_cast<uint32_t>(x);
-        if (l->width == 1) {
-            if (ux >= static_cast<uint32_t>(SCREEN_WIDTH)) break;
-            out.pixel(ux, table_of(x)[l->colour]);
+        // x and width as one word, width in the high half: a pixel on the row is exactly a
+        // word from 1 << 16 up to (1 << 16) + 639, and less 1 << 16 it is x.
+        static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
+        uint32_t x_width;
+        std::memcpy(&x_width, l, sizeof x_width);
+        const uint32_t pixel_x = x_width - 0x10000u;
+        if (pixel_x < static_cast<uint32_t>(SCREEN_WIDTH)) {
+            out.pixel(pixel_x, table_of(static_cast<int32_t>(pixel_x))[l->colour]);
             continue;
         }
+        const int32_t x = l->x;
+        const uint32_t ux = static_cast<uint32_t>(x);
+        if (l->width == 1) break; // a pixel off the row
         // As unsigned, last < 640 and x <= last say 0 <= x <= last <= 639.
         const uint32_t last = static_cast<uint32_t>(x + l->width - 1);
         if (last >= static_cast<uint32_t>(SCREEN_WIDTH) || ux > last) break;
