@@ -108,19 +108,34 @@ void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     }
 }
 
-uint8_t stroke_colour(const ActiveEdge& a) {
-    if (a.kind == 0x10) return static_cast<uint8_t>(a.left & 0xFF);
-    if (a.kind & 0x20) return 1;
-    if (a.kind & 0x40) return 19;
-    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
-}
-
 // What each slot's edge does on a row, fixed when it is set up: bit 8 and the low byte, its
 // stroke and colour; bit 9, its first row on the screen is still to come; bits 12 to 15, the
 // fill class of an edge that fills (not level, class not 0), else 0.
 uint16_t g_edge_plan[ACTIVE_SLOTS];
 constexpr uint16_t PLAN_STROKE = 0x100;
 constexpr uint16_t PLAN_FIRST_ROW = 0x200;
+constexpr uint8_t KIND_LEFT_STROKE = 0x10; // stroked in the low byte of its left colour
+
+// The plan of a new edge by its kind, made once a frame (the border colour may change between
+// frames): the stroke colour of kind 0x10 and a level edge's want of fill are added per edge.
+uint16_t g_kind_plan[256];
+
+uint8_t stroke_colour(uint8_t kind) {
+    if (kind & 0x20) return 1;
+    if (kind & 0x40) return 19;
+    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
+}
+
+void kind_plans_make() {
+    for (uint32_t kind = 0; kind < 256; ++kind) {
+        uint32_t stroke = 0;
+        if (kind == KIND_LEFT_STROKE)
+            stroke = PLAN_STROKE;
+        else if ((kind & 0xF0) != 0)
+            stroke = PLAN_STROKE | stroke_colour(static_cast<uint8_t>(kind));
+        g_kind_plan[kind] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | (kind & 0x0Fu) << 12);
+    }
+}
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
@@ -136,14 +151,15 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     a.right = style.right;
     a.kind = style.kind;
     a.end_flags = lower_flags;
-    // Both rules come out as the end-list rule for every chain the feeding produces.
+    // Both rules are the end-list rule for every chain the feeding produces; the walk applies
+    // them through the plan, the first-row rule until the edge's first row on the screen, the
+    // last-row rule by y.
     a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
     edge_setup(a, x0, y0, x1, y1);
-    const uint32_t stroke = (a.kind & 0xF0) != 0 ? PLAN_STROKE | stroke_colour(a) : 0u;
-    const uint32_t fill = a.mode != MODE_LEVEL ? a.kind & 0x0Fu : 0u;
-    // Both end rules are the end-list rule (set above): the walk applies them through the
-    // plan, the first-row rule until the edge's first row on the screen, the last-row rule by y.
-    g_edge_plan[s] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | fill << 12);
+    uint32_t plan = g_kind_plan[style.kind];
+    if (style.kind == KIND_LEFT_STROKE) plan |= style.left & 0xFFu;
+    if (a.mode == MODE_LEVEL) plan &= 0x0FFFu; // a level edge never fills
+    g_edge_plan[s] = static_cast<uint16_t>(plan);
     const uint16_t taken = g_row_new_count++;
     g_row_keys[taken] = uint64_t{static_cast<uint16_t>(a.x ^ 0x8000)} << 32 |
                         uint64_t{0xFFFFu - taken} << 16 | static_cast<uint16_t>(s);
@@ -639,6 +655,7 @@ void engine_render() {
         ++e.symbol_count;
     }
     edges_init();
+    kind_plans_make();
     row_buckets_build();
     // Edges clipped to row top - 1 begin there; one undrawn step brings them to row top.
     edges_insert_row(ENGINE_TOP - 1);
