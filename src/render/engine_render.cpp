@@ -19,7 +19,8 @@ uint16_t g_active_count = 0;
 // Slots taken on this row, linked into the sorted list in one walk: each as a key that orders
 // by x, then later-taken first (bits 16-31 hold 0xFFFF less the place taken), and names the
 // slot in its low bits.
-uint64_t g_row_keys[ACTIVE_SLOTS];
+uint64_t g_row_key_store[ACTIVE_SLOTS + 1] = {}; // place 0 stays 0: the sort's sentinel
+uint64_t* const g_row_keys = g_row_key_store + 1;
 uint16_t g_row_new_count = 0;
 
 void edges_init() {
@@ -168,7 +169,8 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
 }
 
 // Sorts the keys of a row's new edges: a handful on most rows, so insertion sort below a
-// few dozen. The keys all differ, so every sort puts them in the same order.
+// few dozen. The keys all differ, so every sort puts them in the same order. keys[-1] is 0,
+// below every key (bits 16-31 are never 0xFFFF), so the inner loop needs no bound test.
 void keys_sort(uint64_t* keys, uint16_t n) {
     if (n > 24) {
         std::sort(keys, keys + n);
@@ -176,9 +178,9 @@ void keys_sort(uint64_t* keys, uint16_t n) {
     }
     for (uint16_t i = 1; i < n; ++i) {
         const uint64_t k = keys[i];
-        uint16_t j = i;
-        for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
-        keys[j] = k;
+        uint64_t* j = keys + i;
+        for (; j[-1] > k; --j) j[0] = j[-1];
+        j[0] = k;
     }
 }
 
