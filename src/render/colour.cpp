@@ -184,9 +184,35 @@ void row_state_reset() {
     r.solid_count = r.pattern_count = r.line_count = 0;
 }
 
-void end_lists_resolve(int16_t x) {
+namespace {
+
+// The common vertex: one class pending, its list of two entries equal or mirrored, ending
+// before x. What the general pass below does for it: the toggles, the resolution at the list's
+// first x, the list emptied, nothing left pending. False, with nothing changed, otherwise.
+bool end_list_resolve_vertex(int16_t x) {
     RowState& r = g_engine.row;
-    if (x <= r.pending_floor) return; // no list ends before x
+    const uint32_t bits = r.pending_classes & ~1u;
+    if (bits == 0 || (bits & (bits - 1)) != 0) return false;
+    const int16_t c = static_cast<int16_t>(std::countr_zero(bits));
+    EndListHeader& h = r.end_headers[c];
+    if (c > r.highest_pending || h.last_x >= x || h.count != 2) return false;
+    const EndEntry a = end_list(c)[0], b = end_list(c)[1];
+    if (a.left == b.left && a.right == b.right) {
+        if (a.left != a.right) colour_toggle_two(c, a.right, a.left);
+    } else if (a.left != b.right || a.right != b.left) {
+        return false;
+    }
+    const int16_t first_x = h.first_x;
+    end_list_reset(c);
+    r.highest_pending = 0;
+    r.pending_floor = 32767;
+    colour_resolve(first_x); // reads none of the end lists
+    return true;
+}
+
+// Every pending list that ends before x, resolved.
+[[gnu::noinline]] void end_lists_resolve_all(int16_t x) {
+    RowState& r = g_engine.row;
     // Resolving a class changes only its own list, so the new highest class with entries and
     // the lowest last x are gathered in the same pass. Only classes with entries are visited,
     // lowest first; none lies above the highest pending class.
@@ -203,6 +229,13 @@ void end_lists_resolve(int16_t x) {
     }
     r.highest_pending = top;
     r.pending_floor = floor;
+}
+
+} // namespace
+
+void end_lists_resolve(int16_t x) {
+    if (x <= g_engine.row.pending_floor) return; // no list ends before x
+    if (!end_list_resolve_vertex(x)) end_lists_resolve_all(x);
 }
 
 void colour_resolve(int16_t x) {
