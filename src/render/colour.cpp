@@ -188,14 +188,23 @@ namespace {
 
 // The common vertex: one class pending, its list of two entries equal or mirrored, ending
 // before x. What the general pass below does for it: the toggles, the resolution at the list's
-// first x, the list emptied, nothing left pending. False, with nothing changed, otherwise.
+// first x, the list emptied, nothing left pending. Also a lone entry of two colours, which
+// stays pending after its resolution. False, with nothing changed, otherwise.
 bool end_list_resolve_vertex(int16_t x) {
     RowState& r = g_engine.row;
     const uint32_t bits = r.pending_classes & ~1u;
     if (bits == 0 || (bits & (bits - 1)) != 0) return false;
     const int16_t c = static_cast<int16_t>(std::countr_zero(bits));
     EndListHeader& h = r.end_headers[c];
-    if (c > r.highest_pending || h.last_x >= x || h.count != 2) return false;
+    if (c > r.highest_pending || h.last_x >= x) return false;
+    if (h.count == 1 && end_list(c)[0].left != end_list(c)[0].right) {
+        // Nothing matches it: it stays, and so do its class and last x as the pass's marks.
+        r.highest_pending = c;
+        r.pending_floor = h.last_x;
+        colour_resolve(h.first_x);
+        return true;
+    }
+    if (h.count != 2) return false;
     const EndEntry a = end_list(c)[0], b = end_list(c)[1];
     if (a.left == b.left && a.right == b.right) {
         if (a.left != a.right) colour_toggle_two(c, a.right, a.left);

@@ -203,6 +203,29 @@ TEST_F(RowTest, EndListsOfTwoClassesResolveEachInItsTurn) {
                             {0, COLOUR_LIT}, {100, 0xFF06}, {300, 0xFF0A}}));
 }
 
+// A lone entry of two colours matches nothing: it stays pending and is resolved again, at its
+// own first x, by every later pass of the row.
+TEST_F(RowTest, ALoneEndEntryIsResolvedAgainByEveryLaterPass) {
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(0);
+    end_list_add(2, 100, 104, 0xFF06, 0xFF08);
+    end_lists_resolve(110);
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 1);
+    EXPECT_EQ(g_engine.row.highest_pending, 2);
+    EXPECT_EQ(g_engine.row.pending_floor, 104);
+    colour_toggle(3, 0xFF0A); // a higher class now shows
+    colour_resolve(120);
+    end_lists_resolve(130);
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 1);
+    EXPECT_EQ(g_engine.row.pending_floor, 104);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{{0, COLOUR_LIT}, {120, 0xFF0A}}))
+        << "class 3 stays the visible one at the second pass";
+    colour_toggle(3, 0xFF0A); // gone again: the second pass shows the lit region at 100
+    end_lists_resolve(140);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{
+                            {0, COLOUR_LIT}, {120, 0xFF0A}, {100, COLOUR_LIT}}));
+}
+
 TEST_F(RowTest, CrossingsOfTheLitRegion) {
     // Twice across the rim: day between the two crossings.
     colour_toggle(1, COLOUR_LIT);
