@@ -73,9 +73,9 @@ class RowCover {
         acc_ ^= (acc_ ^ c) & FROM[x0 & 7];
         if (b0 != b1) {
             image_[b0] = acc_;
-            const Quad q{{c, c, c, c}};
-            // Four words at a time, past the run's end if need be: later runs store over them.
-            for (uint32_t b = b0 + 1; b < b1; b += 4) std::memcpy(image_ + b, &q, sizeof q);
+            const Block q{{c, c, c, c, c, c, c, c}};
+            // Eight words at a time, past the run's end if need be: later runs store over them.
+            for (uint32_t b = b0 + 1; b < b1; b += 8) std::memcpy(image_ + b, &q, sizeof q);
             acc_ = c;
         }
         image_[b1] = acc_;
@@ -83,21 +83,76 @@ class RowCover {
         colour_ = colour;
         next_ = end;
     }
+    // True when the runs so far cover the row from 0 to 639, each where the one before ended.
+    bool holds() const { return ok_ && next_ == SCREEN_WIDTH; }
+    // Masked writes over a cover that holds, before it is committed, as RowWriter's pixel(x)
+    // (x < 640) and run(x0, x1) (x0 <= x1 < 640) would make them after the cover's writes, in
+    // a colour of spread_of. They work on the row's words only; commit writes the row once.
+    // Kept apart from the cover, so that a caller's loop holds them in registers.
+    struct Lines {
+        uint32_t latches = 0; // the word the last write read
+        uint32_t flips = 0;   // the bits the writes changed
+        [[gnu::always_inline]] void pixel(uint32_t x, uint32_t spread) {
+            masked(image_ + (x >> 3), PIXEL[x & 7], spread);
+        }
+        [[gnu::always_inline]] void run(uint32_t x0, uint32_t x1, uint32_t spread) {
+            uint32_t* const first = image_ + (x0 >> 3);
+            uint32_t* const last = image_ + (x1 >> 3);
+            if (first == last) {
+                masked(first, FROM[x0 & 7] & TO[x1 & 7], spread);
+                return;
+            }
+            masked(first, FROM[x0 & 7], spread);
+            for (uint32_t* w = first + 1; w < last; ++w) {
+                flips |= *w ^ spread;
+                *w = spread;
+            }
+            masked(last, TO[x1 & 7], spread);
+        }
+        [[gnu::always_inline]] void masked(uint32_t* word, uint32_t mask, uint32_t spread) {
+            const uint32_t old = *word;
+            latches = old;
+            const uint32_t flip = (old ^ spread) & mask;
+            *word = old ^ flip;
+            flips |= flip;
+        }
+    };
+    static uint32_t spread_of(uint8_t colour) { return SPREAD_OF[colour & 0x0F]; }
     bool commit() {
-        if (!ok_ || next_ != SCREEN_WIDTH) return false;
-        // The last run's last byte was read just before its write: those pixels as they were.
-        const uint32_t last = cells_[SCREEN_ROW_BYTES - 1];
-        const uint32_t mine = last_x0_ >= SCREEN_WIDTH - 8 ? FROM[last_x0_ & 7] : 0xFFFFFFFFu;
-        batch_.colour(colour_);
-        batch_.image_cells(cells_, image_, SCREEN_ROW_BYTES);
-        batch_.latches_read((image_[SCREEN_ROW_BYTES - 1] & ~mine) | (last & mine));
-        batch_.finish();
+        if (!holds()) return false;
+        write(Lines{}, NO_LINES);
         return true;
     }
+    // Commits a cover that holds with the masked writes made over it, the last of them in the
+    // spread colour last_colour (NO_LINES when none was made).
+    void commit(const Lines& lines, uint32_t last_colour) { write(lines, last_colour); }
+    static constexpr uint32_t NO_LINES = 1; // not a spread colour
 
   private:
-    struct Quad {
-        uint32_t w[4];
+    void write(const Lines& lines, uint32_t last_colour) {
+        if (last_colour == NO_LINES) {
+            // The last run's last byte was read just before its write: those pixels as they
+            // were.
+            const uint32_t last = cells_[SCREEN_ROW_BYTES - 1];
+            const uint32_t mine = last_x0_ >= SCREEN_WIDTH - 8 ? FROM[last_x0_ & 7] : 0xFFFFFFFFu;
+            batch_.latches_read((image_[SCREEN_ROW_BYTES - 1] & ~mine) | (last & mine));
+            batch_.colour(colour_);
+        } else {
+            batch_.latches_read(lines.latches);
+            batch_.colour_spread(last_colour);
+        }
+        // Separate writes make the picture dirty when the cover or a masked write changes a
+        // bit; when no masked write changed one the row is the cover's, so this is the same.
+        batch_.image_cells(cells_, image_, SCREEN_ROW_BYTES);
+        batch_.changed(lines.flips);
+        batch_.finish();
+    }
+    static constexpr uint32_t PIXEL[8] = {0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
+                                          0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
+    static constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
+                                       0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
+    struct Block {
+        uint32_t w[8];
     };
     static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
                                          0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
@@ -118,7 +173,9 @@ class RowCover {
     uint8_t colour_ = 0;
     uint32_t acc_ = 0;
     // The row's words, apart from the writer, so that storing them leaves its state in hand.
-    static inline uint32_t image_[SCREEN_ROW_BYTES + 3]; // room for the last four-word store
+    // Room for the last eight-word store, and more: the compiler's bounds check cannot see
+    // that a store starts before word 79.
+    static inline uint32_t image_[SCREEN_ROW_BYTES + 16];
 };
 
 // The runs of row y drawn one call each, inline, for a caller that makes them as it walks its

@@ -142,6 +142,8 @@ class VgaSetResetBatch {
     VgaSetResetBatch() : map_mask_(host_vga_detail::g_vga.map_mask) {}
     // Set/Reset to c & 0x0F for the writes that follow.
     void colour(uint8_t c) { colour_ = SPREAD[c & 0x0F]; }
+    // The same with the colour already spread to the planes' bytes (0x00 or 0xFF each).
+    void colour_spread(uint32_t spread) { colour_ = spread; }
     // Bit Mask = mask, a read of offset (loads the latches), a byte write at offset.
     void masked(uint16_t offset, uint8_t mask) {
         uint32_t* cell = host_vga_detail::g_vga.memory + offset;
@@ -212,6 +214,10 @@ class VgaSetResetBatch {
     }
     void latches_read(uint32_t value) {
         latches_ = value;
+    }
+    // Bits on the screen that writes worked out by the caller changed.
+    void changed(uint32_t bits) {
+        changed_ |= bits;
     }
 
     void finish() {

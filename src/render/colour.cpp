@@ -184,9 +184,44 @@ void row_state_reset() {
     r.solid_count = r.pattern_count = r.line_count = 0;
 }
 
-void end_lists_resolve(int16_t x) {
+namespace {
+
+// The common vertex: one class pending, its list of two entries equal or mirrored, ending
+// before x. What the general pass below does for it: the toggles, the resolution at the list's
+// first x, the list emptied, nothing left pending. Also a lone entry of two colours, which
+// stays pending after its resolution. False, with nothing changed, otherwise.
+bool end_list_resolve_vertex(int16_t x) {
     RowState& r = g_engine.row;
-    if (x <= r.pending_floor) return; // no list ends before x
+    const uint32_t bits = r.pending_classes & ~1u;
+    if (bits == 0 || (bits & (bits - 1)) != 0) return false;
+    const int16_t c = static_cast<int16_t>(std::countr_zero(bits));
+    EndListHeader& h = r.end_headers[c];
+    if (c > r.highest_pending || h.last_x >= x) return false;
+    if (h.count == 1 && end_list(c)[0].left != end_list(c)[0].right) {
+        // Nothing matches it: it stays, and so do its class and last x as the pass's marks.
+        r.highest_pending = c;
+        r.pending_floor = h.last_x;
+        colour_resolve(h.first_x);
+        return true;
+    }
+    if (h.count != 2) return false;
+    const EndEntry a = end_list(c)[0], b = end_list(c)[1];
+    if (a.left == b.left && a.right == b.right) {
+        if (a.left != a.right) colour_toggle_two(c, a.right, a.left);
+    } else if (a.left != b.right || a.right != b.left) {
+        return false;
+    }
+    const int16_t first_x = h.first_x;
+    end_list_reset(c);
+    r.highest_pending = 0;
+    r.pending_floor = 32767;
+    colour_resolve(first_x); // reads none of the end lists
+    return true;
+}
+
+// Every pending list that ends before x, resolved.
+[[gnu::noinline]] void end_lists_resolve_all(int16_t x) {
+    RowState& r = g_engine.row;
     // Resolving a class changes only its own list, so the new highest class with entries and
     // the lowest last x are gathered in the same pass. Only classes with entries are visited,
     // lowest first; none lies above the highest pending class.
@@ -203,6 +238,13 @@ void end_lists_resolve(int16_t x) {
     }
     r.highest_pending = top;
     r.pending_floor = floor;
+}
+
+} // namespace
+
+void end_lists_resolve(int16_t x) {
+    if (x <= g_engine.row.pending_floor) return; // no list ends before x
+    if (!end_list_resolve_vertex(x)) end_lists_resolve_all(x);
 }
 
 void colour_resolve(int16_t x) {
@@ -264,39 +306,9 @@ uint8_t night_line_colour(uint8_t colour) {
     return colour < sizeof NIGHT_LINE_MAP ? NIGHT_LINE_MAP[colour] : colour;
 }
 
-namespace {
-
-// The stroked runs of a row with one day interval [c0, c1): row_is_day and the search of the
-// bounds for a split, written out for the two bounds.
-void line_spans_night_two(int16_t c0, int16_t c1) {
-    RowState& r = g_engine.row;
-    for (int16_t i = 0; i < r.line_count; ++i) { // split parts are walked too
-        LineSpan& l = g_engine.lines[i];
-        const bool day = c0 <= l.x && l.x < c1;
-        if (l.width > 2) {
-            const int32_t last = int32_t{l.x} + l.width - 1;
-            int32_t split = -1;
-            if (c0 > l.x && c0 <= last) split = c0;
-            if (c1 > l.x && c1 <= last && (split < 0 || c1 < split)) split = c1;
-            if (split > 0 && r.line_count < LINE_SPAN_LIMIT) {
-                g_engine.lines[r.line_count++] = LineSpan{
-                    static_cast<int16_t>(split), static_cast<int16_t>(last - split + 1), l.colour};
-                l.width = static_cast<int16_t>(split - l.x);
-            }
-        }
-        if (!day) l.colour = night_line_colour(l.colour);
-    }
-}
-
-} // namespace
-
 void line_spans_apply_night() {
     RowState& r = g_engine.row;
     if (r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT) return; // all day
-    if (r.crossing_count == 2) {
-        line_spans_night_two(r.crossings[0], r.crossings[1]);
-        return;
-    }
     // Day interval boundaries, where a run may have to be split.
     int16_t bounds[4];
     int nb = 0;

@@ -356,3 +356,11 @@ inline void line_span_add(int16_t x, int16_t width, uint8_t colour) {
     if (r.line_count >= LINE_SPAN_LIMIT) return;
     g_engine.lines[r.line_count++] = LineSpan{x, width, colour};
 }
+
+// ---- Row drawing, named for the render tests ----------------------------------------------
+namespace engine_draw {
+// Gathers the queued symbols by the rows they are drawn on; once a frame, before any row.
+void symbol_rows_build();
+// Draws row y from the row's lists: solid, pattern and line spans, then symbols.
+void draw_row(int16_t y);
+} // namespace engine_draw

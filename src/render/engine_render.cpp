@@ -1,6 +1,8 @@
 // The scanline walk: the active edge table, edge insertion row by row, integer stepping, the
 // end rules, and the drawing of each row's solid, pattern, line and symbol spans.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "core/core.h"
@@ -19,7 +21,8 @@ uint16_t g_active_count = 0;
 // Slots taken on this row, linked into the sorted list in one walk: each as a key that orders
 // by x, then later-taken first (bits 16-31 hold 0xFFFF less the place taken), and names the
 // slot in its low bits.
-uint64_t g_row_keys[ACTIVE_SLOTS];
+uint64_t g_row_key_store[ACTIVE_SLOTS + 1] = {}; // place 0 stays 0: the sort's sentinel
+uint64_t* const g_row_keys = g_row_key_store + 1;
 uint16_t g_row_new_count = 0;
 
 void edges_init() {
@@ -108,19 +111,34 @@ void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     }
 }
 
-uint8_t stroke_colour(const ActiveEdge& a) {
-    if (a.kind == 0x10) return static_cast<uint8_t>(a.left & 0xFF);
-    if (a.kind & 0x20) return 1;
-    if (a.kind & 0x40) return 19;
-    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
-}
-
 // What each slot's edge does on a row, fixed when it is set up: bit 8 and the low byte, its
 // stroke and colour; bit 9, its first row on the screen is still to come; bits 12 to 15, the
 // fill class of an edge that fills (not level, class not 0), else 0.
 uint16_t g_edge_plan[ACTIVE_SLOTS];
 constexpr uint16_t PLAN_STROKE = 0x100;
 constexpr uint16_t PLAN_FIRST_ROW = 0x200;
+constexpr uint8_t KIND_LEFT_STROKE = 0x10; // stroked in the low byte of its left colour
+
+// The plan of a new edge by its kind, made once a frame (the border colour may change between
+// frames): the stroke colour of kind 0x10 and a level edge's want of fill are added per edge.
+uint16_t g_kind_plan[256];
+
+uint8_t stroke_colour(uint8_t kind) {
+    if (kind & 0x20) return 1;
+    if (kind & 0x40) return 19;
+    return static_cast<uint8_t>(g_overlay_colours.border_colour & 0xFF);
+}
+
+void kind_plans_make() {
+    for (uint32_t kind = 0; kind < 256; ++kind) {
+        uint32_t stroke = 0;
+        if (kind == KIND_LEFT_STROKE)
+            stroke = PLAN_STROKE;
+        else if ((kind & 0xF0) != 0)
+            stroke = PLAN_STROKE | stroke_colour(static_cast<uint8_t>(kind));
+        g_kind_plan[kind] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | (kind & 0x0Fu) << 12);
+    }
+}
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
@@ -136,14 +154,15 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     a.right = style.right;
     a.kind = style.kind;
     a.end_flags = lower_flags;
-    // Both rules come out as the end-list rule for every chain the feeding produces.
+    // Both rules are the end-list rule for every chain the feeding produces; the walk applies
+    // them through the plan, the first-row rule until the edge's first row on the screen, the
+    // last-row rule by y.
     a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
     edge_setup(a, x0, y0, x1, y1);
-    const uint32_t stroke = (a.kind & 0xF0) != 0 ? PLAN_STROKE | stroke_colour(a) : 0u;
-    const uint32_t fill = a.mode != MODE_LEVEL ? a.kind & 0x0Fu : 0u;
-    // Both end rules are the end-list rule (set above): the walk applies them through the
-    // plan, the first-row rule until the edge's first row on the screen, the last-row rule by y.
-    g_edge_plan[s] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | fill << 12);
+    uint32_t plan = g_kind_plan[style.kind];
+    if (style.kind == KIND_LEFT_STROKE) plan |= style.left & 0xFFu;
+    if (a.mode == MODE_LEVEL) plan &= 0x0FFFu; // a level edge never fills
+    g_edge_plan[s] = static_cast<uint16_t>(plan);
     const uint16_t taken = g_row_new_count++;
     g_row_keys[taken] = uint64_t{static_cast<uint16_t>(a.x ^ 0x8000)} << 32 |
                         uint64_t{0xFFFFu - taken} << 16 | static_cast<uint16_t>(s);
@@ -152,7 +171,8 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
 }
 
 // Sorts the keys of a row's new edges: a handful on most rows, so insertion sort below a
-// few dozen. The keys all differ, so every sort puts them in the same order.
+// few dozen. The keys all differ, so every sort puts them in the same order. keys[-1] is 0,
+// below every key (bits 16-31 are never 0xFFFF), so the inner loop needs no bound test.
 void keys_sort(uint64_t* keys, uint16_t n) {
     if (n > 24) {
         std::sort(keys, keys + n);
@@ -160,9 +180,9 @@ void keys_sort(uint64_t* keys, uint16_t n) {
     }
     for (uint16_t i = 1; i < n; ++i) {
         const uint64_t k = keys[i];
-        uint16_t j = i;
-        for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
-        keys[j] = k;
+        uint64_t* j = keys + i;
+        for (; j[-1] > k; --j) j[0] = j[-1];
+        j[0] = k;
     }
 }
 
@@ -431,13 +451,14 @@ NightLineTable night_line_table_make() {
 // a run's night colour and split depend on that run alone, and split parts are appended and
 // so drawn after all the others, as when the whole list is mapped before it is drawn. The
 // list is not read after drawing, so only the split parts are stored.
-template <bool OnScreen> void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1) {
+template <bool OnScreen>
+void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1, const LineSpan* from) {
     static const NightLineTable night = night_line_table_make();
     const LineSpan* const lines = g_engine.lines;
     const LineSpan* end = lines + g_engine.row.line_count;
     // c0 <= x < c1 as one unsigned test; an empty interval has no day.
     const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
-    for (const LineSpan* l = lines; l < end; ++l) {
+    for (const LineSpan* l = from; l < end; ++l) {
         const int16_t x = l->x;
         int16_t width = l->width;
         uint8_t colour = l->colour;
@@ -455,9 +476,9 @@ template <bool OnScreen> void line_spans_night_two_walk(RowWriter& row, int16_t 
 }
 
 // The line runs as they stand.
-template <bool OnScreen> void line_spans_walk(RowWriter& row) {
+template <bool OnScreen> void line_spans_walk(RowWriter& row, const LineSpan* from) {
     const LineSpan* const lines = g_engine.lines;
-    for (const LineSpan* l = lines; l < lines + g_engine.row.line_count; ++l) {
+    for (const LineSpan* l = from; l < lines + g_engine.row.line_count; ++l) {
         if (OnScreen && l->width == 1)
             row.pixel_on(l->x, l->colour);
         else
@@ -465,13 +486,82 @@ template <bool OnScreen> void line_spans_walk(RowWriter& row) {
     }
 }
 
-[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1) {
+// The line runs from `from` on through a writer of their own: after the others, or all of them.
+[[gnu::noinline]] void draw_line_spans_night_two(int16_t y, int16_t c0, int16_t c1,
+                                                 const LineSpan* from) {
     RowWriter row(y);
     if (row.on_screen())
-        line_spans_night_two_walk<true>(row, c0, c1);
+        line_spans_night_two_walk<true>(row, c0, c1, from);
     else
-        line_spans_night_two_walk<false>(row, c0, c1);
+        line_spans_night_two_walk<false>(row, c0, c1, from);
     row.finish();
+}
+void draw_line_spans_from(int16_t y, const LineSpan* from) {
+    RowWriter row(y);
+    if (row.on_screen())
+        line_spans_walk<true>(row, from);
+    else
+        line_spans_walk<false>(row, from);
+    row.finish();
+}
+
+// The spread colours of every line colour byte, by day and by night.
+struct LineSpreadTable {
+    uint32_t day[256], night[256];
+};
+LineSpreadTable line_spread_table_make() {
+    LineSpreadTable t{};
+    for (int c = 0; c < 256; ++c) {
+        t.day[c] = RowCover::spread_of(static_cast<uint8_t>(c));
+        t.night[c] = RowCover::spread_of(night_line_colour(static_cast<uint8_t>(c)));
+    }
+    return t;
+}
+
+// The line runs laid over a row cover that holds, in list order, as the night walk (Night, one
+// day interval [c0, c1)) or the plain walk would draw them after the cover; the cover is then
+// committed. Stops at the first run not inside 0..639, before its colour or split is taken;
+// returns it, or the list's end.
+template <bool Night>
+[[gnu::noinline]] const LineSpan* line_spans_cover_walk(RowCover& cover, int16_t c0, int16_t c1) {
+    static const LineSpreadTable spread = line_spread_table_make();
+    const LineSpan* end = g_engine.lines + g_engine.row.line_count;
+    const int32_t from = c0;
+    const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
+    const uint32_t* const day = spread.day;
+    const uint32_t* const night = spread.night;
+    auto table_of = [&](int32_t x) {
+        return Night && static_cast<uint32_t>(x - from) >= day_width ? night : day;
+    };
+    RowCover::Lines out;
+    const LineSpan* l = g_engine.lines;
+    for (; l < end; ++l) {
+        // x and width as one word, width in the high half: a pixel on the row is exactly a
+        // word from 1 << 16 up to (1 << 16) + 639, and less 1 << 16 it is x.
+        static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
+        uint32_t x_width;
+        std::memcpy(&x_width, l, sizeof x_width);
+        const uint32_t pixel_x = x_width - 0x10000u;
+        if (pixel_x < static_cast<uint32_t>(SCREEN_WIDTH)) {
+            out.pixel(pixel_x, table_of(static_cast<int32_t>(pixel_x))[l->colour]);
+            continue;
+        }
+        const int32_t x = l->x;
+        const uint32_t ux = static_cast<uint32_t>(x);
+        if (l->width == 1) break; // a pixel off the row
+        // As unsigned, last < 640 and x <= last say 0 <= x <= last <= 639.
+        const uint32_t last = static_cast<uint32_t>(x + l->width - 1);
+        if (last >= static_cast<uint32_t>(SCREEN_WIDTH) || ux > last) break;
+        int16_t width = l->width;
+        if (Night && width > 2) {
+            width = line_span_split_two(*l, c0, c1);
+            end = g_engine.lines + g_engine.row.line_count;
+        }
+        out.run(ux, ux + static_cast<uint32_t>(width) - 1, table_of(x)[l->colour]);
+    }
+    // The last run drawn gave the Set/Reset colour.
+    cover.commit(out, l == g_engine.lines ? RowCover::NO_LINES : table_of(l[-1].x)[l[-1].colour]);
+    return l;
 }
 
 // The queued symbols by the rows they are drawn on, gathered once a frame. A symbol at y is
@@ -497,7 +587,7 @@ void symbol_row_span(const SymbolRecord& s, int32_t& lo, int32_t& hi) {
 // The same runs as a cover of the row: from each entry's x on its colour, up to the next
 // entry's x or 640. While the entries' x do not go back this is solid_runs' list exactly
 // (the cover stays at 640 once it is there, as the runs stop at 639).
-void solid_cover(RowCover& cover) {
+[[gnu::always_inline]] inline void solid_cover(RowCover& cover) {
     const Engine& e = g_engine;
     const int16_t n = e.row.solid_count;
     uint8_t colour = 0;
@@ -553,16 +643,39 @@ void draw_line_spans(int16_t y) {
     const RowState& r = e.row;
     const bool all_day = r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT;
     if (!all_day && r.crossing_count == 2) {
-        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1]);
+        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1], e.lines);
         return;
     }
     if (!all_day) line_spans_apply_night();
-    RowWriter row(y);
-    if (row.on_screen())
-        line_spans_walk<true>(row);
+    draw_line_spans_from(y, e.lines);
+}
+
+// A row without pattern spans whose solid runs cover it: its line runs are laid over the
+// cover's words and the row written once, the adapter left as by the separate writes.
+void draw_solid_and_line_spans(int16_t y) {
+    RowCover cover(y);
+    solid_cover(cover);
+    if (!cover.holds()) {
+        RowWriter row(y);
+        solid_runs(row);
+        row.finish();
+        draw_line_spans(y);
+        return;
+    }
+    const Engine& e = g_engine;
+    const RowState& r = e.row;
+    const bool all_day = r.crossings[0] <= 0 && r.crossings[1] >= ENGINE_RIGHT;
+    const bool two = !all_day && r.crossing_count == 2;
+    if (!all_day && !two) line_spans_apply_night();
+    const LineSpan* const stop =
+        two ? line_spans_cover_walk<true>(cover, r.crossings[0], r.crossings[1])
+            : line_spans_cover_walk<false>(cover, 0, SCREEN_WIDTH);
+    // Runs off the row's screen bytes, which the engine never makes: drawn as they stand.
+    if (stop == e.lines + r.line_count) return;
+    if (two)
+        draw_line_spans_night_two(y, r.crossings[0], r.crossings[1], stop);
     else
-        line_spans_walk<false>(row);
-    row.finish();
+        draw_line_spans_from(y, stop);
 }
 
 // The symbols listed for row y by symbol_rows_build, in queue order.
@@ -588,9 +701,14 @@ void draw_symbol_rows(int16_t y) {
 
 // Row y in the drawing order: solid spans, pattern spans, line spans, symbols.
 void row_draw(int16_t y) {
-    draw_solid_spans(y);
-    draw_pattern_spans(y);
-    draw_line_spans(y);
+    const RowState& r = g_engine.row;
+    if (r.pattern_count == 0 && r.solid_count != 0) {
+        draw_solid_and_line_spans(y);
+    } else {
+        draw_solid_spans(y);
+        draw_pattern_spans(y);
+        draw_line_spans(y);
+    }
     draw_symbol_rows(y);
 }
 
@@ -639,6 +757,7 @@ void engine_render() {
         ++e.symbol_count;
     }
     edges_init();
+    kind_plans_make();
     row_buckets_build();
     // Edges clipped to row top - 1 begin there; one undrawn step brings them to row top.
     edges_insert_row(ENGINE_TOP - 1);

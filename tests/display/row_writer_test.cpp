@@ -3,6 +3,7 @@
 // call a run.
 #include "display_fixture.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -232,6 +233,55 @@ TEST_F(RowWriterTest, ACoverTakesRepeatedAndFarEnds) {
     cover.to(700, 9);
     ASSERT_TRUE(cover.commit());
     EXPECT_TRUE(adapter_state() == want);
+}
+
+// Masked writes laid over a cover that holds, then one commit: the adapter ends as after the
+// cover's calls and then one call per pixel or run, the Set/Reset colour and latches the last
+// write's. Also over a row the writes leave as it was, whose cover still changes bits.
+TEST_F(RowWriterTest, MaskedWritesOverACoverLeaveWhatTheirCallsLeave) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> xs(0, 639), lengths(0, 90), colours(0, 255), kinds(0, 2);
+    for (int round = 0; round < 40; ++round) {
+        const std::vector<TestRun> cover_runs = tiling(rng, round % 9 * 3);
+        std::vector<TestRun> lines;
+        for (int i = round % 5 == 0 ? 0 : 1 + round; i > 0; --i) {
+            const int x0 = xs(rng), kind = kinds(rng);
+            const int x1 = kind == 0 ? x0 : std::min(639, x0 + (kind == 1 ? 1 : lengths(rng)));
+            lines.push_back(TestRun{static_cast<int16_t>(x0), static_cast<int16_t>(x1),
+                                    static_cast<uint8_t>(colours(rng)), kind == 0});
+        }
+        for (bool again : {false, true}) {
+            const Case& c = CASES[round % 3];
+            auto start = [&] {
+                prepare(c);
+                if (!again) return;
+                draw_by_calls(cover_runs, c.y);
+                draw_by_calls(lines, c.y);
+                g_vga.dirty = false;
+            };
+            start();
+            draw_by_calls(cover_runs, c.y);
+            draw_by_calls(lines, c.y);
+            const AdapterState want = adapter_state();
+            start();
+            RowCover cover(c.y);
+            draw_by(cover, cover_runs);
+            ASSERT_TRUE(cover.holds());
+            RowCover::Lines out;
+            uint32_t last = RowCover::NO_LINES;
+            for (const TestRun& r : lines) {
+                last = RowCover::spread_of(r.colour);
+                if (r.pixel)
+                    out.pixel(static_cast<uint32_t>(r.x0), last);
+                else
+                    out.run(static_cast<uint32_t>(r.x0), static_cast<uint32_t>(r.x1), last);
+            }
+            cover.commit(out, last);
+            const AdapterState got = adapter_state();
+            EXPECT_TRUE(got == want) << "round " << round << (again ? ", drawn again" : "") << ":"
+                                     << differences(got, want);
+        }
+    }
 }
 
 // The picture is dirty when a bit on the screen changes and only then, whichever bytes of a

@@ -177,6 +177,55 @@ TEST_F(RowTest, EndListsWaitUntilThePassIsBeyondTheirRun) {
     EXPECT_EQ(g_engine.row.highest_pending, 0);
 }
 
+// Two classes pending at once: a pass resolves only the lists that end before it, each at its
+// list's first x, and leaves the other pending with its own floor and class.
+TEST_F(RowTest, EndListsOfTwoClassesResolveEachInItsTurn) {
+    colour_toggle(1, COLOUR_LIT); // lit: the spans keep their day colours
+    colour_resolve(0);
+    end_list_add(4, 300, 305, 0, 0xFF0A);
+    end_list_add(2, 100, 101, 0, 0xFF06);
+    end_list_add(2, 101, 103, 0, 0xFF06);
+    end_list_add(4, 302, 304, 0, 0xFF0A);
+    end_lists_resolve(200);
+    EXPECT_EQ(set_of(2), (std::vector<uint16_t>{0xFF06}));
+    EXPECT_TRUE(set_of(4).empty());
+    EXPECT_EQ(g_engine.row.end_headers[4].count, 2);
+    EXPECT_EQ(g_engine.row.highest_pending, 4);
+    EXPECT_EQ(g_engine.row.pending_floor, 305);
+    end_lists_resolve(305); // not beyond class 4's run yet
+    EXPECT_EQ(g_engine.row.end_headers[4].count, 2);
+    end_lists_resolve(306);
+    EXPECT_EQ(set_of(4), (std::vector<uint16_t>{0xFF0A}));
+    EXPECT_EQ(g_engine.row.end_headers[4].count, 0);
+    EXPECT_EQ(g_engine.row.highest_pending, 0);
+    EXPECT_EQ(g_engine.row.pending_floor, 32767);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{
+                            {0, COLOUR_LIT}, {100, 0xFF06}, {300, 0xFF0A}}));
+}
+
+// A lone entry of two colours matches nothing: it stays pending and is resolved again, at its
+// own first x, by every later pass of the row.
+TEST_F(RowTest, ALoneEndEntryIsResolvedAgainByEveryLaterPass) {
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(0);
+    end_list_add(2, 100, 104, 0xFF06, 0xFF08);
+    end_lists_resolve(110);
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 1);
+    EXPECT_EQ(g_engine.row.highest_pending, 2);
+    EXPECT_EQ(g_engine.row.pending_floor, 104);
+    colour_toggle(3, 0xFF0A); // a higher class now shows
+    colour_resolve(120);
+    end_lists_resolve(130);
+    EXPECT_EQ(g_engine.row.end_headers[2].count, 1);
+    EXPECT_EQ(g_engine.row.pending_floor, 104);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{{0, COLOUR_LIT}, {120, 0xFF0A}}))
+        << "class 3 stays the visible one at the second pass";
+    colour_toggle(3, 0xFF0A); // gone again: the second pass shows the lit region at 100
+    end_lists_resolve(140);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{
+                            {0, COLOUR_LIT}, {120, 0xFF0A}, {100, COLOUR_LIT}}));
+}
+
 TEST_F(RowTest, CrossingsOfTheLitRegion) {
     // Twice across the rim: day between the two crossings.
     colour_toggle(1, COLOUR_LIT);

@@ -6,12 +6,6 @@
 
 #include <random>
 
-// The row drawing of engine_render.cpp, reached here without a frame of edges.
-namespace engine_draw {
-void symbol_rows_build();
-void draw_row(int16_t y);
-} // namespace engine_draw
-
 namespace {
 
 using host_vga_detail::g_vga;
@@ -257,6 +251,64 @@ TEST_F(DrawTest, SymbolsOfEveryRowAsTheBandWalkFindsThem) {
         rows.emplace_back(y, l);
     }
     expect_same(rows, "symbols");
+}
+
+// A row drawn again over itself: the separate writes make the picture dirty when a line run's
+// colour differs from the solid run under it, though the row ends as it was.
+TEST_F(DrawTest, ARowDrawnAgainIsDirtyAsTheSeparateWritesLeaveIt) {
+    struct Case {
+        const char* what;
+        std::vector<LineSpan> lines;
+        bool dirty;
+    };
+    const Case cases[] = {
+        {"no line runs", {}, false},
+        {"lines in the solid's colour", {{50, 1, 3}, {60, 20, 3}, {300, 1, 9}}, false},
+        {"a line pixel over another colour", {{50, 1, 3}, {301, 1, 4}}, true},
+        {"a wide run over two solids", {{290, 30, 3}}, true},
+    };
+    for (const Case& c : cases) {
+        RowLists l;
+        l.solid = {{0, 3}, {300, 9}};
+        l.lines = c.lines;
+        l.crossings = {-32768, 32767};
+        AdapterState want;
+        for (int way = 0; way < 2; ++way) {
+            prepare();
+            load(l);
+            draw_row_plainly(200);
+            g_vga.dirty = false;
+            load(l);
+            if (way == 0)
+                draw_row_plainly(200);
+            else
+                engine_draw::draw_row(200);
+            if (way == 0) want = adapter_state();
+        }
+        EXPECT_EQ(want.dirty, c.dirty) << c.what;
+        EXPECT_TRUE(adapter_state() == want) << c.what;
+    }
+}
+
+// Runs that reach off the row's bytes (the walk never makes them, a caller may) are drawn as
+// they stand, after the runs before them, by day and night.
+TEST_F(DrawTest, RunsOffTheRowAfterOnesOnIt) {
+    const std::vector<std::vector<int16_t>> crossings = {
+        {-32768, 32767}, {100, 400}, {-32768, -32768}, {100, 200, 300, 400}};
+    const std::vector<LineSpan> odd = {{-3, 1, 5},  {640, 1, 6},   {-5, 10, 7}, {635, 10, 8},
+                                       {100, 0, 9}, {100, -4, 10}, {700, 3, 11}};
+    for (const auto& cr : crossings) {
+        for (const LineSpan& o : odd) {
+            RowLists l;
+            l.solid = {{0, 2}, {150, 12}, {500, 1}};
+            l.lines = {{90, 1, 4}, {95, 300, 14}, {399, 3, 13}};
+            l.lines.push_back(o);
+            l.lines.push_back(LineSpan{98, 1, 15});
+            l.lines.push_back(LineSpan{180, 240, 3});
+            l.crossings = cr;
+            expect_same({{210, l}}, "a run off the row");
+        }
+    }
 }
 
 } // namespace

@@ -321,6 +321,21 @@ TEST_F(EngineTest, StrokesAndTheirColours) {
     }
 }
 
+TEST_F(EngineTest, EachFrameStrokesInItsOwnBorderColour) {
+    for (const uint16_t border : {uint16_t{0xFF0C}, uint16_t{0xFF0A}, uint16_t{0xFF0C}}) {
+        g_overlay_colours.border_colour = border;
+        ASSERT_TRUE(engine_begin_frame());
+        feed_closed({{-10, 50}, {700, 50}, {700, 460}, {-10, 460}}, KIND_LIT, 0, COLOUR_LIT);
+        feed_open({{250, 100}, {250, 140}}, 0x12, 0, 0);
+        feed_open({{300, 120}, {400, 120}}, 0x13, 0, 0); // level: strokes, never fills
+        engine_render();
+        snap();
+        EXPECT_EQ(at(250, 120), border & 0xFF);
+        EXPECT_EQ(at(350, 120), border & 0xFF);
+        EXPECT_EQ(at(350, 121), at(350, 119));
+    }
+}
+
 TEST_F(EngineTest, PatternOverTheLitSeaKeepsTheSolidBeneath) {
     ASSERT_TRUE(engine_begin_frame());
     feed_closed({{-10, 50}, {700, 50}, {700, 460}, {-10, 460}}, KIND_LIT, 0, COLOUR_LIT);
