@@ -31,7 +31,7 @@ std::vector<uint8_t> synthetic_region() {
             f.lat = static_cast<Angle>(south + CELL / 2);
             f.half_width = f.half_height = CELL / 2;
             f.colour = 0xFF05;
-            ArcSpec a;
+            ArcDraft a;
             a.side_b = i;
             a.kind = 0x03;
             a.lon = static_cast<Angle>(west);

@@ -19,7 +19,7 @@ constexpr int16_t COLOR_MENU_TOP = 62;
 // The panel shows one line: the feature line the identification composes.
 const char* g_panel_lines[1] = {g_output_lines.feature_line};
 
-struct PulldownSpec {
+struct PulldownLayout {
     Menu* menu;
     const char* title;
     int16_t number;
@@ -29,7 +29,7 @@ struct PulldownSpec {
 };
 
 // In routing order: the pop-up list from Help to Quiz.
-const PulldownSpec PULLDOWNS[PULLDOWN_COUNT] = {
+const PulldownLayout PULLDOWNS[PULLDOWN_COUNT] = {
     {&g_help_menu, "Help", MENU_HELP, PULLDOWN_TOP, LEVEL_CLICK_AWAY, 0},
     {&g_save_menu, "Save/Quit", MENU_SAVE_QUIT, PULLDOWN_TOP, LEVEL_CLICK_AWAY, 1},
     {&g_move_menu, "Move", MENU_MOVE, PULLDOWN_TOP, LEVEL_CLICK_AWAY, 1},
@@ -62,7 +62,7 @@ int16_t g_menu_selection = -1;
 MenuSelector g_menu_selector;
 
 Menu* pulldown_menu(int16_t number) {
-    for (const PulldownSpec& p : PULLDOWNS)
+    for (const PulldownLayout& p : PULLDOWNS)
         if (p.number == number) return p.menu;
     return nullptr;
 }
@@ -75,7 +75,7 @@ void screen_build() {
     text_viewer_init(g_help_viewer, 0, 274, STYLE_HELP, &g_help_file, 11, 8, 74, LEVEL_STAYS, 0);
     text_viewer_init(g_menu_help_box, 0, 314, STYLE_HELP, &g_help_file, 7, 5, 40, LEVEL_STAYS, 2);
     menu_init(g_menu_bar, g_output_lines.status_line, 0, 0, STYLE_BAR, 1, 1, LEVEL_PERMANENT, 0);
-    for (const PulldownSpec& p : PULLDOWNS)
+    for (const PulldownLayout& p : PULLDOWNS)
         menu_init(*p.menu, p.title, 0, p.top, STYLE_BAR, p.number, 0, p.level, p.save_slot);
 
     // 1. The pop-up list, linked from Quiz backwards; the bar's next is the Help menu.
@@ -112,7 +112,7 @@ void screen_build() {
 
 void menu_bar_add_titles() {
     // One live button per pull-down, in pop-up list order, writing the menu's base_id.
-    for (const PulldownSpec& p : PULLDOWNS) {
+    for (const PulldownLayout& p : PULLDOWNS) {
         auto* button = new (std::nothrow)
             SelectButton(p.title, static_cast<int16_t>(100 * p.number), &g_menu_selection, 1);
         menu_add(g_menu_bar, button);

@@ -92,7 +92,7 @@ inline RegionContents test_region_contents() {
         r.points.push_back(f);
     }
     // Northshire's border, counter-clockwise: Northshire on side A, Landia on side B.
-    ArcSpec border;
+    ArcDraft border;
     border.side_b = LANDIA;
     border.side_a = NORTHSHIRE;
     border.lon = border.lat = SQUARE_LO;

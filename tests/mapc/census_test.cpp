@@ -7,7 +7,7 @@
 
 namespace {
 
-struct PointSpec {
+struct PointDraft {
     const char* name;
     uint8_t kind;
     double lat, lon;
@@ -16,7 +16,7 @@ struct PointSpec {
 // A region file of one country and the points given, written and read back.
 class RegionFile {
   public:
-    explicit RegionFile(const std::vector<PointSpec>& points) {
+    explicit RegionFile(const std::vector<PointDraft>& points) {
         RegionContents rc;
         rc.bounds = {1, 32767, -16384, -32768, 16384, 32767};
         NamePoolBuilder names;
@@ -25,7 +25,7 @@ class RegionFile {
         country.kind = 107;
         rc.areas.push_back(country);
         rc.points.push_back(Feature{}); // the origin's slot
-        for (const PointSpec& p : points) {
+        for (const PointDraft& p : points) {
             Feature f;
             f.name = static_cast<uint16_t>(names.add(p.name));
             f.kind = p.kind;

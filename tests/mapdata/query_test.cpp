@@ -16,9 +16,9 @@ struct Vertex {
 
 // An arc through the vertices; long steps are cut into deltas of at most 127. Points between
 // two vertices take the higher level of the two, so a detail excursion vanishes whole.
-ArcSpec path_arc(int16_t b, int16_t a, uint8_t kind, const std::vector<Vertex>& v,
-                 uint8_t min_level = 0) {
-    ArcSpec s;
+ArcDraft path_arc(int16_t b, int16_t a, uint8_t kind, const std::vector<Vertex>& v,
+                  uint8_t min_level = 0) {
+    ArcDraft s;
     s.side_b = b;
     s.side_a = a;
     s.kind = kind;
@@ -66,14 +66,14 @@ class PointQueryTest : public ::testing::Test {
                                         {0, -2000, 1},
                                         {-2000, 0, 1},
                                         {0, 2000, 1}}));
-        ArcSpec edge;
+        ArcDraft edge;
         edge.side_b = 3;
         edge.kind = ARC_KIND_QUERY_ONLY;
         edge.lon = 0;
         edge.lat = -500;
         r.groups[0].push_back(edge);
         // Inner from its south corner, so the query-only arc takes the west corner's points.
-        ArcSpec inner = path_arc(
+        ArcDraft inner = path_arc(
             1, 0, 0x03, {{0, -500, 1}, {-500, 0, 1}, {0, 500, 1}, {500, 0, 1}, {0, -500, 1}});
         r.groups[0].back().points = 9; // from the south corner half way up to the north
         r.groups[0].push_back(inner);

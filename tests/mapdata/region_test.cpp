@@ -9,9 +9,9 @@ std::vector<ArcDelta> deltas(std::initializer_list<ArcDelta> d) {
     return d;
 }
 
-ArcSpec arc(int16_t b, int16_t a, Angle lon, Angle lat, uint8_t kind, std::vector<ArcDelta> d,
-            uint8_t min_level = 0) {
-    ArcSpec s;
+ArcDraft arc(int16_t b, int16_t a, Angle lon, Angle lat, uint8_t kind, std::vector<ArcDelta> d,
+             uint8_t min_level = 0) {
+    ArcDraft s;
     s.side_b = b;
     s.side_a = a;
     s.lon = lon;
@@ -42,7 +42,7 @@ struct RegionFixture {
         r.names = names.bytes();
         r.groups[0].push_back(
             arc(0, -1, 100, 200, 0x03, deltas({{10, 0, 1}, {0, 10, 2}, {-10, 0, 3}})));
-        ArcSpec shared = arc(1, 1, 100, 200, ARC_KIND_QUERY_ONLY, {});
+        ArcDraft shared = arc(1, 1, 100, 200, ARC_KIND_QUERY_ONLY, {});
         shared.points = 5;
         r.groups[0].push_back(shared);
         r.groups[0].push_back(arc(1, 0, 100, 200, 0x02,
@@ -71,8 +71,8 @@ class RegionFile : public ::testing::Test {
 };
 
 // The arcs of the fixture in table order, as the writer took them.
-std::vector<ArcSpec> flat_arcs(const RegionContents& r) {
-    std::vector<ArcSpec> v;
+std::vector<ArcDraft> flat_arcs(const RegionContents& r) {
+    std::vector<ArcDraft> v;
     for (const auto& g : r.groups) v.insert(v.end(), g.begin(), g.end());
     return v;
 }
@@ -93,10 +93,10 @@ TEST_F(RegionFile, RoundTripWalksEveryArcAsWritten) {
         EXPECT_EQ(region.groups[j].deltas, group_deltas[j]) << j;
         EXPECT_EQ(region.groups[j].block != nullptr, group_deltas[j] > 0) << j;
     }
-    const std::vector<ArcSpec> arcs = flat_arcs(fx.r);
+    const std::vector<ArcDraft> arcs = flat_arcs(fx.r);
     ASSERT_EQ(region.arcs.total, static_cast<int16_t>(arcs.size()));
     for (size_t i = 0; i < arcs.size(); ++i) {
-        const ArcSpec& want = arcs[i];
+        const ArcDraft& want = arcs[i];
         const uint8_t* a = table_element(region.arcs, static_cast<uint16_t>(i));
         EXPECT_EQ(arc_side_b(a), want.side_b) << i;
         EXPECT_EQ(arc_side_a(a), want.side_a) << i;

@@ -185,7 +185,7 @@ std::string write_saw_coast_map(const std::filesystem::path& dir, int tooth, int
     f.political = 1;
     r.areas.push_back(f);
     r.points.push_back(Feature{}); // the reserved origin slot
-    ArcSpec a;
+    ArcDraft a;
     a.side_b = -1;
     a.side_a = 0; // the land on the left, walked anticlockwise
     a.kind = 0x22;

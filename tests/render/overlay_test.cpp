@@ -301,9 +301,9 @@ TEST(PoliticalColours, RotationSplittingAndParents) {
 
 // ---- Arcs ------------------------------------------------------------------------------
 
-ArcSpec arc_spec(int16_t side_b, int16_t side_a, uint8_t kind, uint8_t min_level, Angle lon,
-                 Angle lat, std::vector<ArcDelta> deltas) {
-    ArcSpec a;
+ArcDraft arc_draft(int16_t side_b, int16_t side_a, uint8_t kind, uint8_t min_level, Angle lon,
+                   Angle lat, std::vector<ArcDelta> deltas) {
+    ArcDraft a;
     a.side_b = side_b;
     a.side_a = side_a;
     a.kind = kind;
@@ -349,28 +349,28 @@ class ArcTest : public OverlayTest {
         r.points.push_back(Feature{}); // the reserved origin slot
         auto& g = r.groups[0];
         const Angle lon20 = deg(20), lat12 = deg(12);
-        ArcSpec q = arc_spec(1, 0, ARC_KIND_QUERY_ONLY, 1, lon20, lat12, {});
+        ArcDraft q = arc_draft(1, 0, ARC_KIND_QUERY_ONLY, 1, lon20, lat12, {});
         q.points = 9;
         g.push_back(q);
-        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, lat12, ladder()));
-        g.push_back(arc_spec(1, 0, 0x12, 5, lon20, lat12, ladder()));
-        g.push_back(arc_spec(1, 0, 0x32, 1, lon20, lat12, ladder()));
-        g.push_back(arc_spec(1, 0, 0x42, 1, lon20, lat12, ladder()));
-        g.push_back(arc_spec(1, 0, 0x10, 1, lon20, lat12, ladder()));
-        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, 15401, {{0, -91, 1}, {0, -91, 1}}));
-        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, 15400, {{0, -91, 1}, {0, -91, 1}}));
+        g.push_back(arc_draft(1, 0, 0x12, 1, lon20, lat12, ladder()));
+        g.push_back(arc_draft(1, 0, 0x12, 5, lon20, lat12, ladder()));
+        g.push_back(arc_draft(1, 0, 0x32, 1, lon20, lat12, ladder()));
+        g.push_back(arc_draft(1, 0, 0x42, 1, lon20, lat12, ladder()));
+        g.push_back(arc_draft(1, 0, 0x10, 1, lon20, lat12, ladder()));
+        g.push_back(arc_draft(1, 0, 0x12, 1, lon20, 15401, {{0, -91, 1}, {0, -91, 1}}));
+        g.push_back(arc_draft(1, 0, 0x12, 1, lon20, 15400, {{0, -91, 1}, {0, -91, 1}}));
         // Out: 4 more near points, then far ones at levels 9 9 2 9 3 4 9 1; back: 7 far
         // points and 5 near ones, all level 9.
         std::vector<ArcDelta> w;
         for (int8_t level : {9, 9, 9, 9, 9, 9, 2, 9, 3, 4, 9, 1})
             w.push_back(ArcDelta{-120, 0, level});
         for (int k = 0; k < 12; ++k) w.push_back(ArcDelta{120, 0, 9});
-        g.push_back(arc_spec(1, 0, 0x12, 1, lon20, deg(10), w));
+        g.push_back(arc_draft(1, 0, 0x12, 1, lon20, deg(10), w));
         std::vector<ArcDelta> e;
         for (int k = 0; k < 24; ++k)
             e.push_back(ArcDelta{static_cast<int8_t>(100 + k), static_cast<int8_t>(k - 12),
                                  static_cast<int8_t>(k % 3 == 2 ? 2 : 7)});
-        g.push_back(arc_spec(1, 0, 0x12, 1, deg(179), deg(-1), e));
+        g.push_back(arc_draft(1, 0, 0x12, 1, deg(179), deg(-1), e));
         std::vector<uint8_t> bytes;
         ASSERT_EQ(mapwrite_region(r, &bytes), "");
         MapMemorySource src(bytes.data(), bytes.size());
@@ -661,7 +661,7 @@ TEST(MapOverlay, ASmallerAreaTableKeepsNoLevelsOfTheLastOne) {
     small.areas = {a, a};
     small.points.push_back(Feature{});
     std::vector<ArcDelta> south(8, ArcDelta{0, -91, 1});
-    small.groups[0].push_back(arc_spec(1, 0, 0x32, 1, deg(10), deg(12), south));
+    small.groups[0].push_back(arc_draft(1, 0, 0x32, 1, deg(10), deg(12), south));
     std::vector<uint8_t> bytes;
     ASSERT_EQ(mapwrite_region(small, &bytes), "");
     MapMemorySource src(bytes.data(), bytes.size());

@@ -216,7 +216,7 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
             cap = level_for_depth(DEPTH_SHARE * eye_distance_km(alt_low, g));
         }
         if (arc.min_level > cap) continue;
-        ArcSpec a;
+        ArcDraft a;
         a.side_a = static_cast<int16_t>(l);
         a.side_b = static_cast<int16_t>(r);
         a.lon = static_cast<Angle>(static_cast<int16_t>(arc.pts[0].x));

@@ -145,7 +145,7 @@ std::string mapwrite_region(const RegionContents& region, std::vector<uint8_t>* 
         int32_t total = 0;
         for (size_t k = 0; k < group.size(); ++k) {
             place[k] = total;
-            const ArcSpec& a = group[k];
+            const ArcDraft& a = group[k];
             if (a.kind == ARC_KIND_QUERY_ONLY) {
                 if (!a.deltas.empty()) return "arcs: a query-only arc owns no deltas";
             } else {
@@ -154,7 +154,7 @@ std::string mapwrite_region(const RegionContents& region, std::vector<uint8_t>* 
         }
         if (total > POINT_GROUP_MAX_DELTAS) return "point group: more than 21,845 deltas";
         for (size_t k = 0; k < group.size(); ++k) {
-            const ArcSpec& a = group[k];
+            const ArcDraft& a = group[k];
             int32_t points = static_cast<int32_t>(a.deltas.size()) + 1;
             if (a.kind == ARC_KIND_QUERY_ONLY) {
                 points = a.points;

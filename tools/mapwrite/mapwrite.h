@@ -34,7 +34,7 @@ class NamePoolBuilder {
 // One arc as the writer takes it. Its first point is (lon, lat); each delta leads to the next
 // point. A query-only arc (kind 0x20) has no deltas of its own: it reads `points` points from
 // the place of the arc that follows it in the same group.
-struct ArcSpec {
+struct ArcDraft {
     int16_t side_b = -1; // area on one side (its colour is the chain's colour B)
     int16_t side_a = -1; // area on the other side (colour A)
     Angle lon = 0;
@@ -58,8 +58,8 @@ struct RegionContents {
     int16_t spare = 0;
     std::vector<char> names;
     std::vector<Feature> areas;
-    std::vector<Feature> points;                    // points[0] is the reserved origin slot
-    std::vector<ArcSpec> groups[POINT_GROUP_COUNT]; // arcs in point-group order
+    std::vector<Feature> points;                     // points[0] is the reserved origin slot
+    std::vector<ArcDraft> groups[POINT_GROUP_COUNT]; // arcs in point-group order
     int16_t area_size = FEATURE_AREA_MIN_SIZE;
     int16_t point_size = FEATURE_POINT_MIN_SIZE;
     int16_t arc_size = ARC_MIN_SIZE;

@@ -18,9 +18,9 @@ Angle deg(double d) {
 
 // An arc along straight lon/lat steps through the given corners (degrees), every delta
 // within a signed byte.
-ArcSpec arc(int16_t side_b, int16_t side_a, uint8_t kind,
-            std::vector<std::pair<double, double>> pts) {
-    ArcSpec a;
+ArcDraft arc(int16_t side_b, int16_t side_a, uint8_t kind,
+             std::vector<std::pair<double, double>> pts) {
+    ArcDraft a;
     a.side_b = side_b;
     a.side_a = side_a;
     a.kind = kind;

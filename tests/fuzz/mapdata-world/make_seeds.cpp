@@ -101,22 +101,22 @@ int main(int argc, char** argv) {
                      feature(static_cast<uint16_t>(rn.add("Town")), 10, 300, 300, 0, 501),
                      feature(static_cast<uint16_t>(rn.add("Sea")), 40, 3000, 3000, -1, 300)};
     region.names = rn.bytes();
-    ArcSpec outer;
+    ArcDraft outer;
     outer.side_b = 0;
     outer.kind = 0x02;
     outer.lon = 0;
     outer.lat = 100;
     outer.deltas = {step(100, -100, 1), step(-100, -100, 1), step(-100, 100, 2), step(100, 100, 1)};
-    ArcSpec shared;
+    ArcDraft shared;
     shared.side_b = 1;
     shared.kind = ARC_KIND_QUERY_ONLY;
     shared.points = 3;
-    ArcSpec inner = outer;
+    ArcDraft inner = outer;
     inner.side_b = 1;
     inner.side_a = 0;
     inner.kind = 0x03;
     inner.deltas = {step(10, -10, 1), step(-10, -10, 1), step(-10, 10, 1), step(10, 10, 1)};
-    ArcSpec river;
+    ArcDraft river;
     river.side_b = 0;
     river.kind = ARC_KIND_LINE;
     river.deltas = {step(0, 50, 1), step(5, 50, 3)};
