@@ -47,6 +47,16 @@ struct RowRun {
 #pragma pack(pop)
 void draw_row_runs(const RowRun* runs, int16_t n, int16_t y);
 
+// Bit masks spread to the four planes' bytes: pixels x mod 8 .. 7, 0 .. x mod 8, and x mod 8.
+namespace row_masks {
+inline constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
+                                     0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
+inline constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
+                                   0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
+inline constexpr uint32_t PIXEL[8] = {0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
+                                      0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
+} // namespace row_masks
+
 // Row y drawn as runs that cover it from 0 to 639, each starting where the one before ended,
 // just as RowWriter draws them: the row's bytes are worked out first and written at once.
 // When the runs do not cover the row so, commit() writes nothing and returns false, and the
@@ -66,11 +76,11 @@ class RowCover {
             return;
         }
         const uint32_t x0 = static_cast<uint32_t>(next_), x1 = static_cast<uint32_t>(end - 1);
-        const uint32_t c = SPREAD_OF[colour & 0x0F];
+        const uint32_t c = host_vga_detail::SPREAD_PLANES[colour & 0x0F];
         const uint32_t b0 = x0 >> 3, b1 = x1 >> 3;
         // The pixels before x0 in its byte are the earlier runs'; those after x1 are the later
         // runs' to set, so a byte's word is simply stored again by each run that reaches it.
-        acc_ ^= (acc_ ^ c) & FROM[x0 & 7];
+        acc_ ^= (acc_ ^ c) & row_masks::FROM[x0 & 7];
         if (b0 != b1) {
             image_[b0] = acc_;
             const Block q{{c, c, c, c, c, c, c, c}};
@@ -93,21 +103,21 @@ class RowCover {
         uint32_t latches = 0; // the word the last write read
         uint32_t flips = 0;   // the bits the writes changed
         [[gnu::always_inline]] void pixel(uint32_t x, uint32_t spread) {
-            masked(image_ + (x >> 3), PIXEL[x & 7], spread);
+            masked(image_ + (x >> 3), row_masks::PIXEL[x & 7], spread);
         }
         [[gnu::always_inline]] void run(uint32_t x0, uint32_t x1, uint32_t spread) {
             uint32_t* const first = image_ + (x0 >> 3);
             uint32_t* const last = image_ + (x1 >> 3);
             if (first == last) {
-                masked(first, FROM[x0 & 7] & TO[x1 & 7], spread);
+                masked(first, row_masks::FROM[x0 & 7] & row_masks::TO[x1 & 7], spread);
                 return;
             }
-            masked(first, FROM[x0 & 7], spread);
+            masked(first, row_masks::FROM[x0 & 7], spread);
             for (uint32_t* w = first + 1; w < last; ++w) {
                 flips |= *w ^ spread;
                 *w = spread;
             }
-            masked(last, TO[x1 & 7], spread);
+            masked(last, row_masks::TO[x1 & 7], spread);
         }
         [[gnu::always_inline]] void masked(uint32_t* word, uint32_t mask, uint32_t spread) {
             const uint32_t old = *word;
@@ -117,7 +127,9 @@ class RowCover {
             flips |= flip;
         }
     };
-    static uint32_t spread_of(uint8_t colour) { return SPREAD_OF[colour & 0x0F]; }
+    static uint32_t spread_of(uint8_t colour) {
+        return host_vga_detail::SPREAD_PLANES[colour & 0x0F];
+    }
     bool commit() {
         if (!holds()) return false;
         write(Lines{}, NO_LINES);
@@ -134,7 +146,8 @@ class RowCover {
             // The last run's last byte was read just before its write: those pixels as they
             // were.
             const uint32_t last = cells_[SCREEN_ROW_BYTES - 1];
-            const uint32_t mine = last_x0_ >= SCREEN_WIDTH - 8 ? FROM[last_x0_ & 7] : 0xFFFFFFFFu;
+            const uint32_t mine =
+                last_x0_ >= SCREEN_WIDTH - 8 ? row_masks::FROM[last_x0_ & 7] : 0xFFFFFFFFu;
             batch_.latches_read((image_[SCREEN_ROW_BYTES - 1] & ~mine) | (last & mine));
             batch_.colour(colour_);
         } else {
@@ -147,24 +160,9 @@ class RowCover {
         batch_.changed(lines.flips);
         batch_.finish();
     }
-    static constexpr uint32_t PIXEL[8] = {0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
-                                          0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
-    static constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
-                                       0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
     struct Block {
         uint32_t w[8];
     };
-    static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
-                                         0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
-    static constexpr uint32_t SPREAD_OF[16] = {
-        host_vga_detail::spread_planes(0),  host_vga_detail::spread_planes(1),
-        host_vga_detail::spread_planes(2),  host_vga_detail::spread_planes(3),
-        host_vga_detail::spread_planes(4),  host_vga_detail::spread_planes(5),
-        host_vga_detail::spread_planes(6),  host_vga_detail::spread_planes(7),
-        host_vga_detail::spread_planes(8),  host_vga_detail::spread_planes(9),
-        host_vga_detail::spread_planes(10), host_vga_detail::spread_planes(11),
-        host_vga_detail::spread_planes(12), host_vga_detail::spread_planes(13),
-        host_vga_detail::spread_planes(14), host_vga_detail::spread_planes(15)};
     VgaSetResetBatch batch_;
     uint32_t* cells_;
     bool ok_;
@@ -199,12 +197,12 @@ class RowWriter {
         uint32_t* const first = cells_ + (ux0 >> 3);
         uint32_t* const last = cells_ + (ux1 >> 3);
         if (first == last) {
-            batch_.masked_cell(first, FROM[ux0 & 7] & TO[ux1 & 7]);
+            batch_.masked_cell(first, row_masks::FROM[ux0 & 7] & row_masks::TO[ux1 & 7]);
             return;
         }
-        batch_.masked_cell(first, FROM[ux0 & 7]);
+        batch_.masked_cell(first, row_masks::FROM[ux0 & 7]);
         batch_.whole_cells(first + 1, last);
-        batch_.masked_cell(last, TO[ux1 & 7]);
+        batch_.masked_cell(last, row_masks::TO[ux1 & 7]);
     }
     // bits * 256 + colour as draw_symbol_row(x, y, ...) draws it: bit 7 leftmost at x.
     [[gnu::always_inline]] void bits(int16_t x, uint8_t bits, uint8_t colour) {
@@ -234,7 +232,7 @@ class RowWriter {
             return;
         }
         batch_.colour(colour);
-        batch_.masked_cell(cells_ + (ux >> 3), PIXEL[ux & 7]);
+        batch_.masked_cell(cells_ + (ux >> 3), row_masks::PIXEL[ux & 7]);
     }
     [[gnu::always_inline]] void pixel(int16_t x, uint8_t colour) {
         const uint32_t ux = static_cast<uint32_t>(int32_t{x});
@@ -243,18 +241,11 @@ class RowWriter {
             return;
         }
         batch_.colour(colour);
-        batch_.masked_cell(cells_ + (ux >> 3), PIXEL[ux & 7]);
+        batch_.masked_cell(cells_ + (ux >> 3), row_masks::PIXEL[ux & 7]);
     }
     void finish() { batch_.finish(); }
 
   private:
-    // Bit masks spread to the four planes' bytes: pixels x mod 8 .. 7 and 0 .. x mod 8.
-    static constexpr uint32_t FROM[8] = {0xFFFFFFFFu, 0x7F7F7F7Fu, 0x3F3F3F3Fu, 0x1F1F1F1Fu,
-                                         0x0F0F0F0Fu, 0x07070707u, 0x03030303u, 0x01010101u};
-    static constexpr uint32_t PIXEL[8] = {0x80808080u, 0x40404040u, 0x20202020u, 0x10101010u,
-                                          0x08080808u, 0x04040404u, 0x02020202u, 0x01010101u};
-    static constexpr uint32_t TO[8] = {0x80808080u, 0xC0C0C0C0u, 0xE0E0E0E0u, 0xF0F0F0F0u,
-                                       0xF8F8F8F8u, 0xFCFCFCFCu, 0xFEFEFEFEu, 0xFFFFFFFFu};
     static uint16_t row_offset(int16_t y) {
         return static_cast<uint16_t>(y >= 0 && y < SCREEN_HEIGHT ? y * SCREEN_ROW_BYTES : 0);
     }

@@ -86,6 +86,12 @@ extern Registers g_vga;
 constexpr uint32_t spread_planes(uint8_t bits) {
     return ((bits & 0x0Fu) * 0x204081u & 0x01010101u) * 0xFFu;
 }
+// spread_planes of every colour, for loops that look it up.
+inline constexpr uint32_t SPREAD_PLANES[16] = {
+    spread_planes(0),  spread_planes(1),  spread_planes(2),  spread_planes(3),
+    spread_planes(4),  spread_planes(5),  spread_planes(6),  spread_planes(7),
+    spread_planes(8),  spread_planes(9),  spread_planes(10), spread_planes(11),
+    spread_planes(12), spread_planes(13), spread_planes(14), spread_planes(15)};
 // Write mode 0 on all planes: Set/Reset (where enabled) or the CPU byte through the Bit Mask,
 // the unmasked bits from the latches.
 inline uint32_t write_result(const Registers& a, uint8_t value) {
@@ -141,7 +147,7 @@ class VgaSetResetBatch {
   public:
     VgaSetResetBatch() : map_mask_(host_vga_detail::g_vga.map_mask) {}
     // Set/Reset to c & 0x0F for the writes that follow.
-    void colour(uint8_t c) { colour_ = SPREAD[c & 0x0F]; }
+    void colour(uint8_t c) { colour_ = host_vga_detail::SPREAD_PLANES[c & 0x0F]; }
     // The same with the colour already spread to the planes' bytes (0x00 or 0xFF each).
     void colour_spread(uint32_t spread) { colour_ = spread; }
     // Bit Mask = mask, a read of offset (loads the latches), a byte write at offset.
@@ -233,15 +239,6 @@ class VgaSetResetBatch {
     }
 
   private:
-    static constexpr uint32_t SPREAD[16] = {
-        host_vga_detail::spread_planes(0),  host_vga_detail::spread_planes(1),
-        host_vga_detail::spread_planes(2),  host_vga_detail::spread_planes(3),
-        host_vga_detail::spread_planes(4),  host_vga_detail::spread_planes(5),
-        host_vga_detail::spread_planes(6),  host_vga_detail::spread_planes(7),
-        host_vga_detail::spread_planes(8),  host_vga_detail::spread_planes(9),
-        host_vga_detail::spread_planes(10), host_vga_detail::spread_planes(11),
-        host_vga_detail::spread_planes(12), host_vga_detail::spread_planes(13),
-        host_vga_detail::spread_planes(14), host_vga_detail::spread_planes(15)};
     static constexpr uint32_t NONE = 1; // no colour set yet: not a spread colour
     // Only a changed byte on the screen makes the picture dirty.
     static uint32_t shown(uint16_t offset) {
