@@ -302,7 +302,8 @@ void window_set(LongitudeWindow& w, Angle centre, Angle halfwidth);
 // Inline, as the map overlays and the grid ask these for every feature and grid point.
 // (lat + 16384) / 1024, limited to 0..31.
 inline int band_index(Angle lat) {
-    const int i = (int32_t{lat} + 16384) / 1024;
+    // A shift, not a division: the two differ only below -16384, which both limit to 0.
+    const int i = (int32_t{lat} + 16384) >> 10;
     return i < 0 ? 0 : i > 31 ? 31 : i;
 }
 inline int16_t window_contains(const LongitudeWindow& w, Angle lon) {
