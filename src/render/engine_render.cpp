@@ -13,7 +13,6 @@ namespace {
 
 constexpr int16_t HEAD = 0;
 constexpr int16_t TAIL = 1;
-constexpr uint8_t RULE_END_LIST = 3;
 
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
 
@@ -142,8 +141,7 @@ void kind_plans_make() {
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
-bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
-                 uint8_t lower_flags) {
+bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
     const int16_t s = e.free_head;
@@ -153,11 +151,9 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     a.left = style.left;
     a.right = style.right;
     a.kind = style.kind;
-    a.end_flags = lower_flags;
-    // Both rules are the end-list rule for every chain the feeding produces; the walk applies
-    // them through the plan, the first-row rule until the edge's first row on the screen, the
-    // last-row rule by y.
-    a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
+    // The end flags and end rules are not stored: both rules are the end-list rule for every
+    // chain the feeding produces, and the walk applies them through the plan (the first-row
+    // rule until the edge's first row on the screen) and by y (the last-row rule).
     edge_setup(a, x0, y0, x1, y1);
     uint32_t plan = g_kind_plan[style.kind];
     if (style.kind == KIND_LEFT_STROKE) plan |= style.left & 0xFFu;
@@ -248,7 +244,7 @@ void edges_insert_row(int16_t y) {
             continue;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
-        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y, lower.flags)) {
+        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y)) {
             e.edges_dropped = true;
             break;
         }
