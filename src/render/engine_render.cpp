@@ -232,16 +232,13 @@ void edges_insert_row(int16_t y) {
     for (int16_t i = g_row_first[row]; i >= 0; i = g_point_next_in_row[i]) {
         const EdgeStyle style = e.styles[i];
         const EdgePoint p = e.points[i], q = e.points[i - 1];
-        // The segment runs down from its upper end; one call, so that it is made inline.
-        EdgePoint upper, lower;
-        if (q.y == y && p.y >= y) {
+        // The segment runs down from its upper end; one call, so that it is made inline. Its
+        // bucket is the row of the smaller of its two y, so q.y == y says q is the upper end (or
+        // level with p), and otherwise p.y == y < q.y: one test, exact for every bucket entry.
+        EdgePoint upper = p, lower = q;
+        if (q.y == y) {
             upper = q;
             lower = p;
-        } else if (p.y == y && q.y > y) {
-            upper = p;
-            lower = q;
-        } else {
-            continue;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
         if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y)) {
