@@ -533,6 +533,12 @@ template <bool Night>
     auto table_of = [&](int32_t x) {
         return Night && static_cast<uint32_t>(x - from) >= day_width ? night : day;
     };
+    // The day pixels on the row, x in [lit_x, lit_x + lit_width), by one test of the word below:
+    // the interval clipped to 0..639, so the test also says the pixel is on the row.
+    const int32_t lit_x = Night && c0 > 0 ? c0 : 0;
+    const int32_t lit_end = Night && c1 < SCREEN_WIDTH ? c1 : SCREEN_WIDTH;
+    const uint32_t lit_word = 0x10000u + static_cast<uint32_t>(lit_x);
+    const uint32_t lit_width = lit_end > lit_x ? static_cast<uint32_t>(lit_end - lit_x) : 0u;
     RowCover::Lines out;
     const LineSpan* l = g_engine.lines;
     for (; l < end; ++l) {
@@ -541,6 +547,10 @@ template <bool Night>
         static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
         uint32_t x_width;
         std::memcpy(&x_width, l, sizeof x_width);
+        if (Night && x_width - lit_word < lit_width) {
+            out.pixel(x_width - 0x10000u, day[l->colour]);
+            continue;
+        }
         const uint32_t pixel_x = x_width - 0x10000u;
         if (pixel_x < static_cast<uint32_t>(SCREEN_WIDTH)) {
             out.pixel(pixel_x, table_of(static_cast<int32_t>(pixel_x))[l->colour]);
