@@ -534,7 +534,8 @@ template <bool Night>
         return Night && static_cast<uint32_t>(x - from) >= day_width ? night : day;
     };
     // The day pixels on the row, x in [lit_x, lit_x + lit_width), by one test of the word below:
-    // the interval clipped to 0..639, so the test also says the pixel is on the row.
+    // the interval clipped to 0..639, so the test also says the pixel is on the row. Nearly all
+    // of a lit row's runs are such pixels, so they are kept on the loop's straight line.
     const int32_t lit_x = Night && c0 > 0 ? c0 : 0;
     const int32_t lit_end = Night && c1 < SCREEN_WIDTH ? c1 : SCREEN_WIDTH;
     const uint32_t lit_word = 0x10000u + static_cast<uint32_t>(lit_x);
@@ -547,7 +548,7 @@ template <bool Night>
         static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
         uint32_t x_width;
         std::memcpy(&x_width, l, sizeof x_width);
-        if (Night && x_width - lit_word < lit_width) {
+        if (Night && x_width - lit_word < lit_width) [[likely]] {
             out.pixel(x_width - 0x10000u, day[l->colour]);
             continue;
         }
