@@ -553,7 +553,9 @@ template <bool Night>
             continue;
         }
         const uint32_t pixel_x = x_width - 0x10000u;
-        if (pixel_x < static_cast<uint32_t>(SCREEN_WIDTH)) {
+        // Without night the pixels on the row are nearly all the runs: the straight line too.
+        const bool on_row = pixel_x < static_cast<uint32_t>(SCREEN_WIDTH);
+        if (Night ? on_row : __builtin_expect(on_row, true)) {
             out.pixel(pixel_x, table_of(static_cast<int32_t>(pixel_x))[l->colour]);
             continue;
         }
