@@ -447,6 +447,28 @@ NightLineTable night_line_table_make() {
     return static_cast<int16_t>(split - l.x);
 }
 
+// A line run's x and width as one word, width in the high half: a pixel on the row is exactly
+// a word from 1 << 16 up to (1 << 16) + 639, and less 1 << 16 it is x.
+inline uint32_t x_width_of(const LineSpan* l) {
+    static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
+    uint32_t x_width;
+    std::memcpy(&x_width, l, sizeof x_width);
+    return x_width;
+}
+
+// The day pixels on the row, x in [x0, x0 + width) with the interval [c0, c1) clipped to
+// 0..639, by one test of a run's x and width word: so the test also says it is on the row.
+struct LitPixels {
+    uint32_t word, width;
+    LitPixels(int16_t c0, int16_t c1) {
+        const int32_t x0 = c0 > 0 ? c0 : 0;
+        const int32_t x1 = c1 < SCREEN_WIDTH ? c1 : SCREEN_WIDTH;
+        word = 0x10000u + static_cast<uint32_t>(x0);
+        width = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : 0u;
+    }
+    bool holds(uint32_t x_width) const { return x_width - word < width; }
+};
+
 // The night pass of a row with one day interval [c0, c1), taken run by run as each is drawn:
 // a run's night colour and split depend on that run alone, and split parts are appended and
 // so drawn after all the others, as when the whole list is mapped before it is drawn. The
@@ -458,7 +480,20 @@ void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1, const Lin
     const LineSpan* end = lines + g_engine.row.line_count;
     // c0 <= x < c1 as one unsigned test; an empty interval has no day.
     const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
+    const LitPixels lit(c0, c1);
     for (const LineSpan* l = from; l < end; ++l) {
+        if (OnScreen) {
+            // A pixel on the row is by day exactly when lit holds it (see LitPixels).
+            const uint32_t x_width = x_width_of(l);
+            if (lit.holds(x_width)) [[likely]] {
+                row.pixel_in(x_width - 0x10000u, l->colour);
+                continue;
+            }
+            if (x_width - 0x10000u < static_cast<uint32_t>(SCREEN_WIDTH)) {
+                row.pixel_in(x_width - 0x10000u, night.colour[l->colour]);
+                continue;
+            }
+        }
         const int16_t x = l->x;
         int16_t width = l->width;
         uint8_t colour = l->colour;
@@ -533,22 +568,13 @@ template <bool Night>
     auto table_of = [&](int32_t x) {
         return Night && static_cast<uint32_t>(x - from) >= day_width ? night : day;
     };
-    // The day pixels on the row, x in [lit_x, lit_x + lit_width), by one test of the word below:
-    // the interval clipped to 0..639, so the test also says the pixel is on the row. Nearly all
-    // of a lit row's runs are such pixels, so they are kept on the loop's straight line.
-    const int32_t lit_x = Night && c0 > 0 ? c0 : 0;
-    const int32_t lit_end = Night && c1 < SCREEN_WIDTH ? c1 : SCREEN_WIDTH;
-    const uint32_t lit_word = 0x10000u + static_cast<uint32_t>(lit_x);
-    const uint32_t lit_width = lit_end > lit_x ? static_cast<uint32_t>(lit_end - lit_x) : 0u;
+    // Nearly all of a lit row's runs are its day pixels: kept on the loop's straight line.
+    const LitPixels lit(c0, c1);
     RowCover::Lines out;
     const LineSpan* l = g_engine.lines;
     for (; l < end; ++l) {
-        // x and width as one word, width in the high half: a pixel on the row is exactly a
-        // word from 1 << 16 up to (1 << 16) + 639, and less 1 << 16 it is x.
-        static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
-        uint32_t x_width;
-        std::memcpy(&x_width, l, sizeof x_width);
-        if (Night && x_width - lit_word < lit_width) [[likely]] {
+        const uint32_t x_width = x_width_of(l);
+        if (Night && lit.holds(x_width)) [[likely]] {
             out.pixel(x_width - 0x10000u, day[l->colour]);
             continue;
         }
@@ -556,7 +582,8 @@ template <bool Night>
         // Without night the pixels on the row are nearly all the runs: the straight line too.
         const bool on_row = pixel_x < static_cast<uint32_t>(SCREEN_WIDTH);
         if (Night ? on_row : __builtin_expect(on_row, true)) {
-            out.pixel(pixel_x, table_of(static_cast<int32_t>(pixel_x))[l->colour]);
+            // On the row and not lit: by night, on the night walk.
+            out.pixel(pixel_x, (Night ? night : day)[l->colour]);
             continue;
         }
         const int32_t x = l->x;

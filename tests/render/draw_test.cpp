@@ -313,7 +313,8 @@ TEST_F(DrawTest, RunsOffTheRowAfterOnesOnIt) {
 
 // Pixels at the day interval's bounds, with the interval past a side of the row, and pixels
 // just off the row's ends that the interval still holds: the day ones take the day colour, the
-// off ones (and a run of no width just left of 0) are drawn as they stand after the rest.
+// off ones (and a run of no width just left of 0) are drawn as they stand after the rest; over
+// a cover and run by run.
 TEST_F(DrawTest, PixelsAtTheDayBoundsAndTheRowEnds) {
     const std::vector<std::vector<int16_t>> crossings = {{100, 400}, {-5, 300},  {5, 700},
                                                          {300, 300}, {400, 100}, {0, 639}};
@@ -330,6 +331,9 @@ TEST_F(DrawTest, PixelsAtTheDayBoundsAndTheRowEnds) {
             l.lines.push_back(LineSpan{200, 1, 15});
             l.crossings = cr;
             expect_same({{220, l}}, "pixels at the bounds");
+            // A pattern span: the row written run by run instead of over a cover.
+            l.pattern = {{300, 0x070A}, {330, 0}};
+            expect_same({{221, l}}, "pixels at the bounds, with a pattern");
         }
     }
 }
