@@ -514,8 +514,10 @@ void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1, const Lin
 template <bool OnScreen> void line_spans_walk(RowWriter& row, const LineSpan* from) {
     const LineSpan* const lines = g_engine.lines;
     for (const LineSpan* l = from; l < lines + g_engine.row.line_count; ++l) {
-        if (OnScreen && l->width == 1)
-            row.pixel_on(l->x, l->colour);
+        // A pixel on the row by one test of its x and width word.
+        const uint32_t pixel_x = x_width_of(l) - 0x10000u;
+        if (OnScreen && pixel_x < static_cast<uint32_t>(SCREEN_WIDTH))
+            row.pixel_in(pixel_x, l->colour);
         else
             line_span_draw(row, l->x, l->width, l->colour);
     }
