@@ -234,6 +234,11 @@ class RowWriter {
         batch_.colour(colour);
         batch_.masked_cell(cells_ + (ux >> 3), row_masks::PIXEL[ux & 7]);
     }
+    // A pixel the caller knows lies in 0..639, on a writer that is on_screen().
+    [[gnu::always_inline]] void pixel_in(uint32_t x, uint8_t colour) {
+        batch_.colour(colour);
+        batch_.masked_cell(cells_ + (x >> 3), row_masks::PIXEL[x & 7]);
+    }
     [[gnu::always_inline]] void pixel(int16_t x, uint8_t colour) {
         const uint32_t ux = static_cast<uint32_t>(int32_t{x});
         if (ux >= limit_) {

@@ -78,8 +78,11 @@ void end_list_pair_match(int16_t cls, EndEntry& a, EndEntry& b) {
     }
 }
 
-// The matching steps for a list of any length.
-[[gnu::noinline]] void end_list_match(int16_t cls, EndEntry* list, int16_t n) {
+// The matching steps for a list of any length. Fixed, when not 0, is the length known when
+// compiled, for the lists of three and four entries most junctions leave: the same steps,
+// with the loops laid out whole by the compiler.
+template <int Fixed> int16_t end_list_match_steps(int16_t cls, EndEntry* list, int16_t count) {
+    const int16_t n = Fixed != 0 ? static_cast<int16_t>(Fixed) : count;
     // A left colour met by an equal right colour continues across: nothing toggles.
     for (int16_t j = 0; j < n; ++j) {
         if (list[j].left == 0) continue;
@@ -115,14 +118,19 @@ void end_list_pair_match(int16_t cls, EndEntry& a, EndEntry& b) {
             }
         }
     }
+    // The unmatched entries, kept in order.
+    int16_t kept = 0;
+    for (int16_t j = 0; j < n; ++j)
+        if (list[j].left != 0 || list[j].right != 0) list[kept++] = list[j];
+    return kept;
 }
 
 // Matches a list and keeps its unmatched entries in order; returns how many are kept.
 [[gnu::noinline]] int16_t end_list_match_keep(int16_t cls, EndEntry* list, int16_t n) {
-    if (n == 2)
-        end_list_pair_match(cls, list[0], list[1]);
-    else
-        end_list_match(cls, list, n);
+    if (n == 3) return end_list_match_steps<3>(cls, list, n);
+    if (n == 4) return end_list_match_steps<4>(cls, list, n);
+    if (n != 2) return end_list_match_steps<0>(cls, list, n);
+    end_list_pair_match(cls, list[0], list[1]);
     int16_t kept = 0;
     for (int16_t j = 0; j < n; ++j)
         if (list[j].left != 0 || list[j].right != 0) list[kept++] = list[j];

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int16_t HEAD = 0;
 constexpr int16_t TAIL = 1;
-constexpr uint8_t RULE_END_LIST = 3;
 
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
 
@@ -142,8 +141,7 @@ void kind_plans_make() {
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list later, by edges_link_row.
-bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1,
-                 uint8_t lower_flags) {
+bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
     const int16_t s = e.free_head;
@@ -153,11 +151,9 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     a.left = style.left;
     a.right = style.right;
     a.kind = style.kind;
-    a.end_flags = lower_flags;
-    // Both rules are the end-list rule for every chain the feeding produces; the walk applies
-    // them through the plan, the first-row rule until the edge's first row on the screen, the
-    // last-row rule by y.
-    a.end_rules = static_cast<uint8_t>(RULE_END_LIST | (RULE_END_LIST << 2));
+    // The end flags and end rules are not stored: both rules are the end-list rule for every
+    // chain the feeding produces, and the walk applies them through the plan (the first-row
+    // rule until the edge's first row on the screen) and by y (the last-row rule).
     edge_setup(a, x0, y0, x1, y1);
     uint32_t plan = g_kind_plan[style.kind];
     if (style.kind == KIND_LEFT_STROKE) plan |= style.left & 0xFFu;
@@ -236,19 +232,16 @@ void edges_insert_row(int16_t y) {
     for (int16_t i = g_row_first[row]; i >= 0; i = g_point_next_in_row[i]) {
         const EdgeStyle style = e.styles[i];
         const EdgePoint p = e.points[i], q = e.points[i - 1];
-        // The segment runs down from its upper end; one call, so that it is made inline.
-        EdgePoint upper, lower;
-        if (q.y == y && p.y >= y) {
+        // The segment runs down from its upper end; one call, so that it is made inline. Its
+        // bucket is the row of the smaller of its two y, so q.y == y says q is the upper end (or
+        // level with p), and otherwise p.y == y < q.y: one test, exact for every bucket entry.
+        EdgePoint upper = p, lower = q;
+        if (q.y == y) {
             upper = q;
             lower = p;
-        } else if (p.y == y && q.y > y) {
-            upper = p;
-            lower = q;
-        } else {
-            continue;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
-        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y, lower.flags)) {
+        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y)) {
             e.edges_dropped = true;
             break;
         }
@@ -447,6 +440,28 @@ NightLineTable night_line_table_make() {
     return static_cast<int16_t>(split - l.x);
 }
 
+// A line run's x and width as one word, width in the high half: a pixel on the row is exactly
+// a word from 1 << 16 up to (1 << 16) + 639, and less 1 << 16 it is x.
+inline uint32_t x_width_of(const LineSpan* l) {
+    static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
+    uint32_t x_width;
+    std::memcpy(&x_width, l, sizeof x_width);
+    return x_width;
+}
+
+// The day pixels on the row, x in [x0, x0 + width) with the interval [c0, c1) clipped to
+// 0..639, by one test of a run's x and width word: so the test also says it is on the row.
+struct LitPixels {
+    uint32_t word, width;
+    LitPixels(int16_t c0, int16_t c1) {
+        const int32_t x0 = c0 > 0 ? c0 : 0;
+        const int32_t x1 = c1 < SCREEN_WIDTH ? c1 : SCREEN_WIDTH;
+        word = 0x10000u + static_cast<uint32_t>(x0);
+        width = x1 > x0 ? static_cast<uint32_t>(x1 - x0) : 0u;
+    }
+    bool holds(uint32_t x_width) const { return x_width - word < width; }
+};
+
 // The night pass of a row with one day interval [c0, c1), taken run by run as each is drawn:
 // a run's night colour and split depend on that run alone, and split parts are appended and
 // so drawn after all the others, as when the whole list is mapped before it is drawn. The
@@ -458,7 +473,20 @@ void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1, const Lin
     const LineSpan* end = lines + g_engine.row.line_count;
     // c0 <= x < c1 as one unsigned test; an empty interval has no day.
     const uint32_t day_width = c1 > c0 ? static_cast<uint32_t>(c1 - c0) : 0u;
+    const LitPixels lit(c0, c1);
     for (const LineSpan* l = from; l < end; ++l) {
+        if (OnScreen) {
+            // A pixel on the row is by day exactly when lit holds it (see LitPixels).
+            const uint32_t x_width = x_width_of(l);
+            if (lit.holds(x_width)) [[likely]] {
+                row.pixel_in(x_width - 0x10000u, l->colour);
+                continue;
+            }
+            if (x_width - 0x10000u < static_cast<uint32_t>(SCREEN_WIDTH)) {
+                row.pixel_in(x_width - 0x10000u, night.colour[l->colour]);
+                continue;
+            }
+        }
         const int16_t x = l->x;
         int16_t width = l->width;
         uint8_t colour = l->colour;
@@ -479,8 +507,10 @@ void line_spans_night_two_walk(RowWriter& row, int16_t c0, int16_t c1, const Lin
 template <bool OnScreen> void line_spans_walk(RowWriter& row, const LineSpan* from) {
     const LineSpan* const lines = g_engine.lines;
     for (const LineSpan* l = from; l < lines + g_engine.row.line_count; ++l) {
-        if (OnScreen && l->width == 1)
-            row.pixel_on(l->x, l->colour);
+        // A pixel on the row by one test of its x and width word.
+        const uint32_t pixel_x = x_width_of(l) - 0x10000u;
+        if (OnScreen && pixel_x < static_cast<uint32_t>(SCREEN_WIDTH))
+            row.pixel_in(pixel_x, l->colour);
         else
             line_span_draw(row, l->x, l->width, l->colour);
     }
@@ -533,17 +563,22 @@ template <bool Night>
     auto table_of = [&](int32_t x) {
         return Night && static_cast<uint32_t>(x - from) >= day_width ? night : day;
     };
+    // Nearly all of a lit row's runs are its day pixels: kept on the loop's straight line.
+    const LitPixels lit(c0, c1);
     RowCover::Lines out;
     const LineSpan* l = g_engine.lines;
     for (; l < end; ++l) {
-        // x and width as one word, width in the high half: a pixel on the row is exactly a
-        // word from 1 << 16 up to (1 << 16) + 639, and less 1 << 16 it is x.
-        static_assert(std::endian::native == std::endian::little && offsetof(LineSpan, width) == 2);
-        uint32_t x_width;
-        std::memcpy(&x_width, l, sizeof x_width);
+        const uint32_t x_width = x_width_of(l);
+        if (Night && lit.holds(x_width)) [[likely]] {
+            out.pixel(x_width - 0x10000u, day[l->colour]);
+            continue;
+        }
         const uint32_t pixel_x = x_width - 0x10000u;
-        if (pixel_x < static_cast<uint32_t>(SCREEN_WIDTH)) {
-            out.pixel(pixel_x, table_of(static_cast<int32_t>(pixel_x))[l->colour]);
+        // Without night the pixels on the row are nearly all the runs: the straight line too.
+        const bool on_row = pixel_x < static_cast<uint32_t>(SCREEN_WIDTH);
+        if (Night ? on_row : __builtin_expect(on_row, true)) {
+            // On the row and not lit: by night, on the night walk.
+            out.pixel(pixel_x, (Night ? night : day)[l->colour]);
             continue;
         }
         const int32_t x = l->x;

@@ -131,8 +131,8 @@ TEST_F(RowTest, EndListPairsCancelOrToggleOnce) {
         << "class 2 alone is outside the lit region: night, black";
 }
 
-// Lists of one and two entries, the shapes most vertices leave: what each matching step
-// toggles (and in which order, which fixes the set's order) and what stays pending.
+// Lists of one to five entries, the shapes most vertices and junctions leave: what each matching
+// step toggles (and in which order, which fixes the set's order) and what stays pending.
 TEST_F(RowTest, ShortEndListsMatchStepByStep) {
     constexpr uint16_t X = 0xFF04, L = 0xFF06, R = 0xFF08, Q = 0xFF0A;
     struct Case {
@@ -153,6 +153,12 @@ TEST_F(RowTest, ShortEndListsMatchStepByStep) {
         {"lone entry waits", {{L, R}}, {X}, 1},
         {"lone entry of one colour clears", {{L, L}}, {X}, 0},
         {"three: a pass-through beside a lone end", {{L, R}, {Q, 0}, {L, R}}, {X, R, L}, 1},
+        {"four: a ring of three beside a lone end", {{L, R}, {Q, L}, {R, Q}, {L, R}}, {X}, 1},
+        {"four: two pass-throughs", {{L, R}, {Q, 0}, {L, R}, {Q, 0}}, {X, R, L, Q}, 0},
+        {"five: two pass-throughs and a lone end",
+         {{L, R}, {Q, 0}, {L, R}, {Q, 0}, {0, X}},
+         {X, R, L, Q},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -311,4 +311,31 @@ TEST_F(DrawTest, RunsOffTheRowAfterOnesOnIt) {
     }
 }
 
+// Pixels at the day interval's bounds, with the interval past a side of the row, and pixels
+// just off the row's ends that the interval still holds: the day ones take the day colour, the
+// off ones (and a run of no width just left of 0) are drawn as they stand after the rest; over
+// a cover and run by run.
+TEST_F(DrawTest, PixelsAtTheDayBoundsAndTheRowEnds) {
+    const std::vector<std::vector<int16_t>> crossings = {{100, 400}, {-5, 300},  {5, 700},
+                                                         {300, 300}, {400, 100}, {0, 639}};
+    for (const auto& cr : crossings) {
+        for (const LineSpan off : {LineSpan{-3, 1, 14}, LineSpan{-1, 1, 14}, LineSpan{640, 1, 14},
+                                   LineSpan{642, 1, 14}, LineSpan{-2, 0, 14}}) {
+            RowLists l;
+            l.solid = {{0, 2}, {150, 12}, {500, 1}};
+            uint8_t colour = 1;
+            for (const int x : {cr[0] - 1, cr[0] + 0, cr[0] + 1, cr[1] - 1, cr[1] + 0, 0, 639})
+                if (x >= 0 && x <= 639)
+                    l.lines.push_back(LineSpan{static_cast<int16_t>(x), 1, colour++});
+            l.lines.push_back(off);
+            l.lines.push_back(LineSpan{200, 1, 15});
+            l.crossings = cr;
+            expect_same({{220, l}}, "pixels at the bounds");
+            // A pattern span: the row written run by run instead of over a cover.
+            l.pattern = {{300, 0x070A}, {330, 0}};
+            expect_same({{221, l}}, "pixels at the bounds, with a pattern");
+        }
+    }
+}
+
 } // namespace
