@@ -32,6 +32,8 @@ struct ActiveEdge {
     int16_t step_a, step_b, error;
     int16_t width;
     uint8_t mode;
+    // Kept for the record's stated width; the walk applies the end rules through the slot's
+    // plan word (g_edge_plan), so neither is written or read.
     uint8_t end_flags;
     uint8_t end_rules;
 };
