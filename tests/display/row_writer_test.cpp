@@ -1,6 +1,7 @@
 // The row writers against the driver calls they stand for: for every way a row can be drawn,
 // the planes, latches, registers and dirty flag end as after one draw_pixel / draw_hline
 // call a run.
+#include "../host/adapter_state.h"
 #include "display_fixture.h"
 
 #include <algorithm>
@@ -10,38 +11,6 @@
 namespace {
 
 using host_vga_detail::g_vga;
-
-// Everything a drawing call can leave in the adapter.
-struct AdapterState {
-    std::vector<uint32_t> memory;
-    uint32_t latches = 0;
-    std::vector<uint32_t> spread;
-    std::vector<uint8_t> regs;
-    bool dirty = false;
-    bool operator==(const AdapterState&) const = default;
-};
-
-// Which parts differ, for the failure message.
-std::string differences(const AdapterState& a, const AdapterState& b) {
-    std::string d;
-    if (a.memory != b.memory) d += " planes";
-    if (a.latches != b.latches) d += " latches";
-    if (a.spread != b.spread) d += " spread registers";
-    if (a.regs != b.regs) d += " registers";
-    if (a.dirty != b.dirty) d += " dirty";
-    return d;
-}
-
-AdapterState adapter_state() {
-    AdapterState s;
-    s.memory.assign(g_vga.memory, g_vga.memory + host_vga_detail::PLANE_BYTES);
-    s.latches = g_vga.latches;
-    s.spread = {g_vga.map_mask, g_vga.set_reset, g_vga.enable, g_vga.bit_mask};
-    s.regs.assign(g_vga.seq, g_vga.seq + sizeof g_vga.seq);
-    s.regs.insert(s.regs.end(), g_vga.gc, g_vga.gc + sizeof g_vga.gc);
-    s.dirty = g_vga.dirty;
-    return s;
-}
 
 struct TestRun {
     int16_t x0, x1; // x0 == x1 drawn as a pixel when pixel is set
@@ -116,7 +85,7 @@ class RowWriterTest : public DisplayTest {
             const AdapterState got = adapter_state();
             EXPECT_TRUE(got == want)
                 << what << ", row " << c.y << ", map mask " << int{c.map_mask}
-                << (pixel_on ? ", pixel_on" : "") << ":" << differences(got, want);
+                << (pixel_on ? ", pixel_on" : "") << ":" << adapter_differences(got, want);
         }
     }
 };
@@ -189,7 +158,7 @@ TEST_F(RowWriterTest, ACoverOfTheRowLeavesWhatItsCallsLeave) {
             }
             const AdapterState got = adapter_state();
             EXPECT_TRUE(got == want) << pieces << " pieces, row " << c.y << ", map mask "
-                                     << int{c.map_mask} << ":" << differences(got, want);
+                                     << int{c.map_mask} << ":" << adapter_differences(got, want);
         }
     }
 }
@@ -279,7 +248,7 @@ TEST_F(RowWriterTest, MaskedWritesOverACoverLeaveWhatTheirCallsLeave) {
             cover.commit(out, last);
             const AdapterState got = adapter_state();
             EXPECT_TRUE(got == want) << "round " << round << (again ? ", drawn again" : "") << ":"
-                                     << differences(got, want);
+                                     << adapter_differences(got, want);
         }
     }
 }
@@ -334,7 +303,7 @@ TEST_F(RowWriterTest, SymbolBitsLeaveWhatDrawSymbolRowLeaves) {
             w.finish();
             const AdapterState got = adapter_state();
             EXPECT_TRUE(got == want) << "row " << c.y << ", map mask " << int{c.map_mask} << ":"
-                                     << differences(got, want);
+                                     << adapter_differences(got, want);
         }
     }
 }

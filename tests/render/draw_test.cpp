@@ -2,6 +2,7 @@
 // it: the night pass over the whole line list first, then one driver call per run, and the
 // symbols found by walking the marked groups of the band below. Planes, latches, registers
 // and the dirty flag must all end the same.
+#include "../host/adapter_state.h"
 #include "render_test_util.h"
 
 #include <random>
@@ -9,26 +10,6 @@
 namespace {
 
 using host_vga_detail::g_vga;
-
-struct AdapterState {
-    std::vector<uint32_t> memory;
-    uint32_t latches = 0;
-    std::vector<uint32_t> spread;
-    std::vector<uint8_t> regs;
-    bool dirty = false;
-    bool operator==(const AdapterState&) const = default;
-};
-
-AdapterState adapter_state() {
-    AdapterState s;
-    s.memory.assign(g_vga.memory, g_vga.memory + host_vga_detail::PLANE_BYTES);
-    s.latches = g_vga.latches;
-    s.spread = {g_vga.map_mask, g_vga.set_reset, g_vga.enable, g_vga.bit_mask};
-    s.regs.assign(g_vga.seq, g_vga.seq + sizeof g_vga.seq);
-    s.regs.insert(s.regs.end(), g_vga.gc, g_vga.gc + sizeof g_vga.gc);
-    s.dirty = g_vga.dirty;
-    return s;
-}
 
 // A row's lists as the scanline step leaves them.
 struct RowLists {
