@@ -140,7 +140,7 @@ void kind_plans_make() {
 }
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
-// The slot is linked into the list later, by edges_link_row.
+// The slot is linked into the list by the walk of its row (scanline_walk).
 bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
@@ -182,23 +182,9 @@ void keys_sort(uint64_t* keys, uint16_t n) {
     }
 }
 
-// Links the row's new slots into the sorted list as inserting each in turn before the first
-// edge of equal or larger x would: by x, later slots first among equal x, before old edges.
-void edges_link_row() {
-    ActiveEdge* t = g_engine.edges;
-    const uint16_t n = g_row_new_count;
-    g_row_new_count = 0;
-    if (n == 0) return;
-    keys_sort(g_row_keys, n);
-    int16_t prev = HEAD;
-    for (uint16_t i = 0; i < n; ++i) {
-        const int16_t s = static_cast<int16_t>(g_row_keys[i] & 0xFFFFu);
-        const int16_t x = t[s].x;
-        while (t[t[prev].next].x < x) prev = t[prev].next;
-        t[s].next = t[prev].next;
-        t[prev].next = s;
-        prev = s;
-    }
+// The x of a new edge's key (bits 32-47, offset by 0x8000 so that keys order by x).
+inline int32_t row_key_x(uint64_t key) {
+    return static_cast<int16_t>(static_cast<uint16_t>(key >> 32) ^ 0x8000u);
 }
 
 // The stored segments by the row they start on, each row's in point order, gathered in one
@@ -246,7 +232,7 @@ void edges_insert_row(int16_t y) {
             break;
         }
     }
-    edges_link_row();
+    keys_sort(g_row_keys, g_row_new_count); // linked into the list by the walk
 }
 
 // Appends one stroked run, already clipped to the screen.
@@ -299,7 +285,24 @@ template <bool Roomy> void scanline_walk(int16_t y) {
     // Only this walk appends line spans, so their end is kept here and the count stored after.
     LineSpan* out = e.lines + r.line_count;
     LineSpan* const out_end = e.lines + LINE_SPAN_LIMIT;
-    while (s != TAIL) {
+    // The row's new edges, sorted, are linked in as the walk reaches them: each before the
+    // first old edge of equal or larger x, as linking them all before the walk would. The old
+    // edges are in x order and not yet stepped when compared, and 32768 is past every x.
+    const uint64_t* new_key = g_row_keys;
+    const uint64_t* const new_end = g_row_keys + g_row_new_count;
+    g_row_new_count = 0;
+    int32_t new_x = new_key < new_end ? row_key_x(*new_key) : 32768;
+    for (;;) {
+        if (new_x <= t[s].x) {
+            const int16_t k = static_cast<int16_t>(*new_key & 0xFFFFu);
+            ++new_key;
+            new_x = new_key < new_end ? row_key_x(*new_key) : 32768;
+            t[k].next = s;
+            t[prev].next = k; // prev's next is s whenever the loop comes round
+            s = k;
+        } else if (s == TAIL) {
+            break;
+        }
         ActiveEdge& a = t[s];
         const int32_t p = a.x;
         const uint8_t mode = a.mode;
