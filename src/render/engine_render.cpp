@@ -311,12 +311,13 @@ template <bool Roomy> void scanline_walk(int16_t y) {
         // past the right edge (below).
         bool leaves = false;
         if (mode == MODE_STEEP_R || mode == MODE_STEEP_L) {
-            if (a.error > 0) {
-                a.error = wrap_i16(int32_t{a.error} + a.step_b);
-                a.x = wrap_i16(mode == MODE_STEEP_R ? p + 1 : p - 1);
-            } else {
-                a.error = wrap_i16(int32_t{a.error} + a.step_a);
-            }
+            // One step down; across when the error is above 0. Which it is follows the slope
+            // from row to row, so it is taken by masks, not by a branch the processor guesses.
+            const int32_t err = a.error;
+            const int32_t across = -static_cast<int32_t>(err > 0); // all ones or 0
+            const int32_t step_a = a.step_a, step_b = a.step_b;
+            a.error = wrap_i16(err + (step_a ^ ((step_a ^ step_b) & across)));
+            a.x = wrap_i16(p + ((mode == MODE_STEEP_R ? 1 : -1) & across));
         } else {
             w = edge_step_shallow(a, p);
             leaves = mode == MODE_LEVEL;
