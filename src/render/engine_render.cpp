@@ -15,6 +15,8 @@ constexpr int16_t HEAD = 0;
 constexpr int16_t TAIL = 1;
 
 enum : uint8_t { MODE_LEVEL = 0, MODE_SHALLOW_R, MODE_STEEP_R, MODE_SHALLOW_L, MODE_STEEP_L };
+// A steep edge's step across is 3 - mode: +1 rightward, -1 leftward.
+static_assert(MODE_STEEP_R == 2 && MODE_STEEP_L == 4);
 
 uint16_t g_active_count = 0;
 // Slots taken on this row, linked into the sorted list in one walk: each as a key that orders
@@ -317,7 +319,7 @@ template <bool Roomy> void scanline_walk(int16_t y) {
             const int32_t across = -static_cast<int32_t>(err > 0); // all ones or 0
             const int32_t step_a = a.step_a, step_b = a.step_b;
             a.error = wrap_i16(err + (step_a ^ ((step_a ^ step_b) & across)));
-            a.x = wrap_i16(p + ((mode == MODE_STEEP_R ? 1 : -1) & across));
+            a.x = wrap_i16(p + ((3 - int32_t{mode}) & across)); // 3 - mode: +1 or -1
         } else {
             w = edge_step_shallow(a, p);
             leaves = mode == MODE_LEVEL;
