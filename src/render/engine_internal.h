@@ -298,8 +298,17 @@ inline void end_list_add(int16_t cls, int16_t x_first, int16_t x_last, uint16_t 
     if (r.highest_pending < cls) r.highest_pending = cls;
 }
 void end_lists_resolve(int16_t x);
-inline void colour_toggle(int16_t cls, uint16_t word) {
+// The marks a toggle leaves: whether the class's set holds a word, the class last toggled and
+// the highest touched. Which way each goes follows the map, so they are stores of selects and
+// masks, not branches the processor must guess.
+inline void colour_toggle_marks(int16_t cls, bool filled) {
     RowState& r = g_engine.row;
+    const uint32_t bit = 1u << cls;
+    r.filled_classes = static_cast<uint16_t>((r.filled_classes & ~bit) | (bit & -uint32_t{filled}));
+    r.last_toggled = cls;
+    r.highest_touched = r.highest_touched < cls ? cls : r.highest_touched;
+}
+inline void colour_toggle(int16_t cls, uint16_t word) {
     uint16_t* set = g_engine.colour_sets + cls * COLOUR_SET_WORDS;
     if (set[0] == 0) {
         set[0] = word;
@@ -317,11 +326,7 @@ inline void colour_toggle(int16_t cls, uint16_t word) {
             set[COLOUR_SET_WORDS - 2] = word; // all seven full: overwrite the last
         }
     }
-    const uint16_t bit = static_cast<uint16_t>(1u << cls);
-    r.filled_classes =
-        static_cast<uint16_t>(set[0] != 0 ? r.filled_classes | bit : r.filled_classes & ~bit);
-    r.last_toggled = cls;
-    if (r.highest_touched < cls) r.highest_touched = cls;
+    colour_toggle_marks(cls, set[0] != 0);
 }
 // Toggles two words in turn (either may be 0, for none): an edge crossed between rows, its left
 // then its right colour, and the pair of equal end-list entries at a pass-through vertex.
@@ -331,12 +336,7 @@ inline void colour_toggle_two(int16_t cls, uint16_t first, uint16_t second) {
         // The set is {first} or empty with no first: after the first toggle it is empty, so the
         // second leaves it {second}, or empty when there is none.
         set[0] = second;
-        RowState& r = g_engine.row;
-        const uint16_t bit = static_cast<uint16_t>(1u << cls);
-        r.filled_classes =
-            static_cast<uint16_t>(second != 0 ? r.filled_classes | bit : r.filled_classes & ~bit);
-        r.last_toggled = cls;
-        if (r.highest_touched < cls) r.highest_touched = cls;
+        colour_toggle_marks(cls, second != 0);
         return;
     }
     if (first != 0) colour_toggle(cls, first);
