@@ -321,6 +321,24 @@ TEST_F(EngineTest, StrokesAndTheirColours) {
     }
 }
 
+// Edges at one x keep the order they were linked in, and the later stroke covers the earlier:
+// a new edge goes before a running one at its x, and new edges of one row go later-taken first.
+TEST_F(EngineTest, EdgesAtOneXDrawInTheOrderTheyWereLinked) {
+    ASSERT_TRUE(engine_begin_frame());
+    feed_closed({{-10, 50}, {700, 50}, {700, 460}, {-10, 460}}, KIND_LIT, 0, COLOUR_LIT);
+    feed_open({{300, 100}, {300, 300}}, 0x10, 0xFF0C, 0xFF0C); // running at row 200
+    feed_open({{300, 200}, {300, 260}}, 0x10, 0xFF0E, 0xFF0E); // new there, at the same x
+    feed_open({{400, 200}, {400, 260}}, 0x10, 0xFF0B, 0xFF0B); // two new at one x: taken
+    feed_open({{400, 200}, {400, 260}}, 0x10, 0xFF0D, 0xFF0D); // in this order
+    engine_render();
+    snap();
+    for (int y = 200; y <= 260; ++y) {
+        ASSERT_EQ(at(300, y), 12) << "row " << y << ": the running edge is drawn last";
+        ASSERT_EQ(at(400, y), 11) << "row " << y << ": the first taken is drawn last";
+    }
+    EXPECT_EQ(at(300, 280), 12);
+}
+
 TEST_F(EngineTest, EachFrameStrokesInItsOwnBorderColour) {
     for (const uint16_t border : {uint16_t{0xFF0C}, uint16_t{0xFF0A}, uint16_t{0xFF0C}}) {
         g_overlay_colours.border_colour = border;
