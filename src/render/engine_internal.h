@@ -193,12 +193,19 @@ inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
         c.restarted = 1;
     }
     const uint16_t i = e.point_count;
-    const bool up = c.prev_y > y;
     e.points[i] = EdgePoint{x, y, 0};
-    e.styles[i] =
-        up ? EdgeStyle{c.colour_a, c.colour_b, c.kind} : EdgeStyle{c.colour_b, c.colour_a, c.kind};
+    // Up and down follow the outline's turns, so the side colours are swapped by a mask, not
+    // a branch: up the screen A is on the left, otherwise B.
+    const uint32_t down_word = uint32_t{c.colour_b} | uint32_t{c.colour_a} << 16;
+    const uint32_t swapped = down_word ^ (down_word >> 16 | down_word << 16);
+    const uint32_t word = down_word ^ (swapped & (0u - uint32_t{c.prev_y > y}));
+    e.styles[i] = EdgeStyle{static_cast<uint16_t>(word), static_cast<uint16_t>(word >> 16), c.kind};
     e.point_count = static_cast<uint16_t>(i + 1);
-    engine_mark_point_band(up ? y : c.prev_y, i);
+    // The upper end is the smaller y; both lie in the band's rows, so its band is the shift
+    // alone, 0..95.
+    const int32_t upper = y < c.prev_y ? y : c.prev_y;
+    engine_point_band_row(static_cast<int16_t>((upper + 1 - ENGINE_TOP) >> 2))[i / 64] |=
+        static_cast<uint8_t>(1u << ((i % 64) / 8));
     c.prev_x = x;
     c.prev_y = y;
 }
@@ -206,13 +213,21 @@ inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
 // chain_add_point's rules in full (engine.cpp); chain_feed_point takes the common case itself.
 void chain_feed_point_any(ChainBuilder& c, int16_t x, int16_t y);
 
+// x and y as one word, for the test of a repeated point.
+inline uint32_t engine_point_word(int16_t x, int16_t y) {
+    return uint32_t{static_cast<uint16_t>(x)} | uint32_t{static_cast<uint16_t>(y)} << 16;
+}
+
 inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
     const Engine& e = g_engine;
     // After a point inside the band (not the first), this point inside it too (clip code 0),
-    // new and with room: what the full rules do then, without their tests.
-    const bool inside = x <= ENGINE_RIGHT && y >= ENGINE_TOP && y <= ENGINE_BOTTOM;
-    if (!c.first && c.prev_code == 0 && inside && (x != c.prev_x || y != c.prev_y) && e.ready &&
-        e.point_count + 2 < e.point_capacity) {
+    // new and with room: what the full rules do then, without their tests. The conditions
+    // are joined without short cuts, so the choice is one branch.
+    const bool inside = (x <= ENGINE_RIGHT) & (static_cast<uint32_t>(int32_t{y} - ENGINE_TOP) <=
+                                               static_cast<uint32_t>(ENGINE_BOTTOM - ENGINE_TOP));
+    const bool moved = engine_point_word(x, y) != engine_point_word(c.prev_x, c.prev_y);
+    const bool room = e.point_count + 2 < e.point_capacity;
+    if (!c.first & (c.prev_code == 0) & inside & moved & e.ready & room) {
         engine_feed_inside(c, x, y); // both codes stay 0
         return;
     }

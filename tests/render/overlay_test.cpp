@@ -571,6 +571,80 @@ TEST(ScreenNear, EveryEdgeForEveryMargin) {
     }
 }
 
+// ---- Feeding a point ------------------------------------------------------------------------
+
+// What a frame holds after feeding: every stored point and style, the count and the band marks.
+std::vector<int> frame_store() {
+    const Engine& e = g_engine;
+    std::vector<int> out{e.point_count};
+    for (uint16_t k = 0; k < e.point_count; ++k) {
+        const EdgePoint p = e.points[k];
+        const EdgeStyle st = e.styles[k];
+        out.insert(out.end(), {p.x, p.y, p.flags, st.left, st.right, st.kind});
+    }
+    out.insert(out.end(), e.bitmaps, e.bitmaps + e.bitmap_bytes);
+    return out;
+}
+
+// chain_add_point's own handling of a point inside the band after one inside it (the mask that
+// swaps the side colours, the band of the upper end by a shift, the one-word repeat test)
+// stores exactly what the full rules store, on outlines that run up, down and level, repeat
+// points, leave the band on every side and at its edge rows and columns, and fill the store.
+TEST_F(OverlayTest, TheInsideCaseStoresWhatTheFullRulesStore) {
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    const int edge_x[] = {-1, 0, 638, 639, 640};
+    const int edge_y[] = {ENGINE_TOP - 2,    ENGINE_TOP - 1, ENGINE_TOP,       ENGINE_TOP + 1,
+                          ENGINE_BOTTOM - 1, ENGINE_BOTTOM,  ENGINE_BOTTOM + 1};
+    struct Fed {
+        int x, y;
+        bool begin;
+    };
+    std::vector<Fed> fed;
+    int x = 300, y = 200;
+    for (int k = 0; k < 24000; ++k) { // enough to fill the largest budget's points
+        switch (next(8)) {
+        case 0:
+            break; // the same point again
+        case 1:
+            x += next(21) - 10;
+            break; // level
+        case 2:
+            x = edge_x[next(5)];
+            break;
+        case 3:
+            y = edge_y[next(7)];
+            break;
+        case 4:
+            x = next(700) - 30, y = next(440) + 20;
+            break; // anywhere, off the band too
+        default:
+            x += next(41) - 20, y += next(41) - 20;
+            break;
+        }
+        fed.push_back(Fed{x, y, next(50) == 0});
+    }
+    const auto feed = [&fed](void (*add)(ChainBuilder&, int16_t, int16_t)) {
+        EXPECT_TRUE(engine_begin_frame());
+        ChainBuilder c;
+        uint8_t kind = 0x12;
+        chain_begin(c, kind, 0xFF06, 0xFF08);
+        for (const Fed& f : fed) {
+            if (f.begin) chain_begin(c, kind ^= 0x20, 0xFF06, 0xFF08);
+            add(c, static_cast<int16_t>(f.x), static_cast<int16_t>(f.y));
+        }
+        return frame_store();
+    };
+    const std::vector<int> full = feed(chain_feed_point_any);
+    const std::vector<int> common = feed(chain_add_point);
+    ASSERT_EQ(full[0], common[0]) << "points stored";
+    EXPECT_GT(full[0], engine_stats().point_capacity - 3) << "the store fills";
+    EXPECT_TRUE(full == common);
+}
+
 // The frame's arc loop (levels copied as the areas get them, the arc table stepped through
 // by parts) stores exactly what feeding every arc of the region through arc_feed stores.
 TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
