@@ -81,13 +81,13 @@ class RowCover {
         // The pixels before x0 in its byte are the earlier runs'; those after x1 are the later
         // runs' to set, so a byte's word is simply stored again by each run that reaches it.
         acc_ ^= (acc_ ^ c) & row_masks::FROM[x0 & 7];
-        if (b0 != b1) {
-            image_[b0] = acc_;
-            const Block q{{c, c, c, c, c, c, c, c}};
-            // Eight words at a time, past the run's end if need be: later runs store over them.
-            for (uint32_t b = b0 + 1; b < b1; b += 8) std::memcpy(image_ + b, &q, sizeof q);
-            acc_ = c;
-        }
+        image_[b0] = acc_;
+        // Eight words at a time, past the run's end if need be: later runs store over them. The
+        // first eight are stored by every run, so only a long run's length takes a jump.
+        const Block q{{c, c, c, c, c, c, c, c}};
+        std::memcpy(image_ + b0 + 1, &q, sizeof q);
+        for (uint32_t b = b0 + 9; b < b1; b += 8) std::memcpy(image_ + b, &q, sizeof q);
+        acc_ = b0 != b1 ? c : acc_;
         image_[b1] = acc_;
         last_x0_ = next_;
         colour_ = colour;
