@@ -171,9 +171,9 @@ class RowCover {
     uint8_t colour_ = 0;
     uint32_t acc_ = 0;
     // The row's words, apart from the writer, so that storing them leaves its state in hand.
-    // Room for the last eight-word store, and more: the compiler's bounds check cannot see
-    // that a store starts before word 79.
-    static inline uint32_t image_[SCREEN_ROW_BYTES + 16];
+    // Room for the eight words each run stores after its first byte (up to word 87), and
+    // more: the compiler's bounds check cannot see that a run's first byte is before word 80.
+    static inline uint32_t image_[SCREEN_ROW_BYTES + 24];
 };
 
 // The runs of row y drawn one call each, inline, for a caller that makes them as it walks its
