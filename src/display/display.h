@@ -81,13 +81,13 @@ class RowCover {
         // The pixels before x0 in its byte are the earlier runs'; those after x1 are the later
         // runs' to set, so a byte's word is simply stored again by each run that reaches it.
         acc_ ^= (acc_ ^ c) & row_masks::FROM[x0 & 7];
-        if (b0 != b1) {
-            image_[b0] = acc_;
-            const Block q{{c, c, c, c, c, c, c, c}};
-            // Eight words at a time, past the run's end if need be: later runs store over them.
-            for (uint32_t b = b0 + 1; b < b1; b += 8) std::memcpy(image_ + b, &q, sizeof q);
-            acc_ = c;
-        }
+        image_[b0] = acc_;
+        // Eight words at a time, past the run's end if need be: later runs store over them. The
+        // first eight are stored by every run, so only a long run's length takes a jump.
+        const Block q{{c, c, c, c, c, c, c, c}};
+        std::memcpy(image_ + b0 + 1, &q, sizeof q);
+        for (uint32_t b = b0 + 9; b < b1; b += 8) std::memcpy(image_ + b, &q, sizeof q);
+        acc_ = b0 != b1 ? c : acc_;
         image_[b1] = acc_;
         last_x0_ = next_;
         colour_ = colour;
@@ -171,9 +171,9 @@ class RowCover {
     uint8_t colour_ = 0;
     uint32_t acc_ = 0;
     // The row's words, apart from the writer, so that storing them leaves its state in hand.
-    // Room for the last eight-word store, and more: the compiler's bounds check cannot see
-    // that a store starts before word 79.
-    static inline uint32_t image_[SCREEN_ROW_BYTES + 16];
+    // Room for the eight words each run stores after its first byte (up to word 87), and
+    // more: the compiler's bounds check cannot see that a run's first byte is before word 80.
+    static inline uint32_t image_[SCREEN_ROW_BYTES + 24];
 };
 
 // The runs of row y drawn one call each, inline, for a caller that makes them as it walks its

@@ -163,6 +163,41 @@ TEST_F(RowWriterTest, ACoverOfTheRowLeavesWhatItsCallsLeave) {
     }
 }
 
+// Runs whose bytes reach just short of, to and just past the eight words every run stores
+// after its first byte, and long ones, from both ends of a byte: the words stored past a
+// run's end are all stored again by the runs after it.
+TEST_F(RowWriterTest, ACoverOfRunsAroundItsEightWordStore) {
+    const std::vector<std::vector<int>> widths = {
+        {1, 7, 8, 9, 64, 65, 71, 72, 73, 80, 81, 88},
+        {7, 72, 1, 73, 9, 79, 8, 144, 145, 6},
+        {3, 630},
+        {639},
+    };
+    for (const std::vector<int>& row : widths) {
+        std::vector<TestRun> runs;
+        int from = 0;
+        uint8_t colour = 1;
+        for (int w : row) {
+            runs.push_back(TestRun{static_cast<int16_t>(from), static_cast<int16_t>(from + w - 1),
+                                   colour, false});
+            from += w;
+            colour = static_cast<uint8_t>(colour % 15 + 1);
+        }
+        runs.push_back(TestRun{static_cast<int16_t>(from), 639, 0, false});
+        ASSERT_LE(from, 639);
+        prepare(CASES[1]);
+        draw_by_calls(runs, CASES[1].y);
+        const AdapterState want = adapter_state();
+        prepare(CASES[1]);
+        RowCover cover(CASES[1].y);
+        draw_by(cover, runs);
+        ASSERT_TRUE(cover.commit());
+        const AdapterState got = adapter_state();
+        EXPECT_TRUE(got == want) << row.size() << " runs from width " << row[0] << ":"
+                                 << adapter_differences(got, want);
+    }
+}
+
 TEST_F(RowWriterTest, ACoverThatGoesBackOrStopsShortIsNotCommitted) {
     struct End {
         int16_t x;
