@@ -264,9 +264,9 @@ void colour_resolve(int16_t x) {
     if (lit != ((r.crossing_count & 1) != 0) && r.crossing_count < 4)
         r.crossings[r.crossing_count++] = x;
     // The highest class from the highest touched down to 1 whose set is not empty.
-    const uint32_t candidates = r.filled_classes & ((2u << r.highest_touched) - 1u) & ~1u;
-    const int16_t visible =
-        static_cast<int16_t>(candidates != 0 ? 31 - std::countl_zero(candidates) : 0);
+    // Bit 0 set in place of class 0 gives 0 when no class above it is filled, with no branch.
+    const uint32_t candidates = (r.filled_classes & ((2u << r.highest_touched) - 1u)) | 1u;
+    const int16_t visible = static_cast<int16_t>(31 - std::countl_zero(candidates));
     r.visible_class = visible;
     r.highest_touched = visible;
     const bool night = (r.crossing_count & 1) == 0;
