@@ -2,6 +2,7 @@
 // that pair the edges beginning or ending on the row, the day/night crossings, and the
 // visible colour written into the solid and pattern span lists. Also the night colours.
 #include <bit>
+#include <cstring>
 
 #include "core/core.h"
 #include "render/engine_internal.h"
@@ -22,6 +23,14 @@ uint16_t* colour_set(int16_t cls) {
 }
 EndEntry* end_list(int16_t cls) {
     return g_engine.end_entries + cls * END_LIST_ENTRIES;
+}
+// An entry as one word, left colour low: two entries are equal when their words are, and
+// mirrored (each one's left the other's right) when one word is the other turned by 16 bits.
+uint32_t entry_word(const EndEntry& e) {
+    static_assert(sizeof(EndEntry) == 4 && std::endian::native == std::endian::little);
+    uint32_t w;
+    std::memcpy(&w, &e, sizeof w);
+    return w;
 }
 
 void solid_span_add(int16_t x, uint16_t c) {
@@ -142,13 +151,14 @@ template <int Fixed> int16_t end_list_match_steps(int16_t cls, EndEntry* list, i
 // Returns how many entries are kept.
 int16_t end_list_match_vertex(int16_t cls, EndEntry* list, int16_t n) {
     if (n == 2) {
-        const EndEntry a = list[0], b = list[1];
-        if (a.left == b.left && a.right == b.right) {
+        const EndEntry a = list[0];
+        const uint32_t wa = entry_word(a), wb = entry_word(list[1]);
+        if (wa == wb) {
             // Steps 2 and 3 toggle the right colour, then the left; equal colours cancel in step 1.
             if (a.left != a.right) colour_toggle_two(cls, a.right, a.left);
             return 0;
         }
-        if (a.left == b.right && a.right == b.left) return 0; // step 1 clears all four
+        if (wa == std::rotl(wb, 16)) return 0; // step 1 clears all four
     } else if (n == 1) {
         // A lone entry (an open chain's end) is cleared only by its own equal colours.
         return list[0].left == list[0].right ? 0 : 1;
@@ -213,10 +223,11 @@ bool end_list_resolve_vertex(int16_t x) {
         return true;
     }
     if (h.count != 2) return false;
-    const EndEntry a = end_list(c)[0], b = end_list(c)[1];
-    if (a.left == b.left && a.right == b.right) {
+    const EndEntry a = end_list(c)[0];
+    const uint32_t wa = entry_word(a), wb = entry_word(end_list(c)[1]);
+    if (wa == wb) {
         if (a.left != a.right) colour_toggle_two(c, a.right, a.left);
-    } else if (a.left != b.right || a.right != b.left) {
+    } else if (wa != std::rotl(wb, 16)) {
         return false;
     }
     const int16_t first_x = h.first_x;
@@ -264,9 +275,9 @@ void colour_resolve(int16_t x) {
     if (lit != ((r.crossing_count & 1) != 0) && r.crossing_count < 4)
         r.crossings[r.crossing_count++] = x;
     // The highest class from the highest touched down to 1 whose set is not empty.
-    const uint32_t candidates = r.filled_classes & ((2u << r.highest_touched) - 1u) & ~1u;
-    const int16_t visible =
-        static_cast<int16_t>(candidates != 0 ? 31 - std::countl_zero(candidates) : 0);
+    // Bit 0 set in place of class 0 gives 0 when no class above it is filled, with no branch.
+    const uint32_t candidates = (r.filled_classes & ((2u << r.highest_touched) - 1u)) | 1u;
+    const int16_t visible = static_cast<int16_t>(31 - std::countl_zero(candidates));
     r.visible_class = visible;
     r.highest_touched = visible;
     const bool night = (r.crossing_count & 1) == 0;
