@@ -161,7 +161,8 @@ struct ArcFrame {
 
 // One point of the walk that passed the level test.
 // Fits: projector_fits holds for the walk's sphere, so the short projection is exact.
-template <bool Fits>
+// Roomy: the engine had room for every point of the arc when its walk began.
+template <bool Fits, bool Roomy>
 inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame& fr, Angle lat,
                            Angle lon, int point_level) {
     const Camera& c = g_camera;
@@ -183,11 +184,42 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame
         projector_project(fr.proj, p, sp);
     const bool n = screen_near(sp, ARC_NEAR_MARGIN);
     // Off-screen stretches keep only their coarse points: enough for the fill toggles.
-    if (st.prev_near || n || point_level <= 3) chain_feed_point(chain, sp.x, sp.y);
+    if (st.prev_near || n || point_level <= 3) chain_feed_point<Roomy>(chain, sp.x, sp.y);
     st.prev_near = n;
     st.anchor_lat = lat;
     st.anchor_lon = lon;
     st.reach = -2;
+}
+
+// The walk of an arc's points, fed into the chain begun for it.
+template <bool Fits, bool Roomy>
+void arc_walk_feed(ChainBuilder& chain, const ArcWalk& w, const ArcFrame& frame, int level) {
+    const ArcFrame fr = frame;
+    ArcFeedState st;
+    // The deltas summed in 32 bits (at most 32767 steps of +-128 from a 16-bit start), so the
+    // sums wrapped to 16 bits where used are the wrapped running position.
+    int32_t lon = w.lon, lat = w.lat;
+    const uint8_t* d = w.delta;
+    const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
+    if (w.level <= level)
+        arc_point_feed<Fits, Roomy>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
+    // Two deltas a turn: the test of the end once for both.
+    const auto step = [&](const uint8_t* q) {
+        // Points above the arc's level only move the position on.
+        lon += static_cast<int8_t>(q[0]);
+        lat += static_cast<int8_t>(q[1]);
+        const int point_level = static_cast<int8_t>(q[2]);
+        if (point_level <= level)
+            arc_point_feed<Fits, Roomy>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
+    };
+    if (w.left & 1) {
+        step(d);
+        d += ARC_DELTA_SIZE;
+    }
+    for (; d != end; d += 2 * ARC_DELTA_SIZE) {
+        step(d);
+        step(d + ARC_DELTA_SIZE);
+    }
 }
 
 // arc_feed with this frame's far-point bound, for an arc whose level for the frame (given)
@@ -211,24 +243,11 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& fra
     if (first_lat > 15400 || first_lat < -15400) e = static_cast<uint8_t>(e & 0x0F);
     ChainBuilder chain;
     engine_chain_begin(chain, e, colour_a, colour_b);
-    const ArcFrame fr = frame;
     const ArcWalk w = arc_walk_begin(region, arc);
-    ArcFeedState st;
-    // The deltas summed in 32 bits (at most 32767 steps of +-128 from a 16-bit start), so the
-    // sums wrapped to 16 bits where used are the wrapped running position.
-    int32_t lon = w.lon, lat = w.lat;
-    const uint8_t* d = w.delta;
-    const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
-    if (w.level <= level)
-        arc_point_feed<Fits>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
-    for (; d != end; d += ARC_DELTA_SIZE) {
-        // Points above the arc's level only move the position on.
-        lon += static_cast<int8_t>(d[0]);
-        lat += static_cast<int8_t>(d[1]);
-        const int point_level = static_cast<int8_t>(d[2]);
-        if (point_level <= level)
-            arc_point_feed<Fits>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
-    }
+    if (engine_room_for(int32_t{w.left} + 1))
+        arc_walk_feed<Fits, true>(chain, w, frame, level);
+    else
+        arc_walk_feed<Fits, false>(chain, w, frame, level);
 }
 
 // Feeds the arc unless its level for this frame is below its minimum.

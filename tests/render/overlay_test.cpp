@@ -1,6 +1,7 @@
 // The map overlay rules taken one at a time: an area's detail level, a point feature's
 // symbol form, political colours with rotation and splitting, and the level and kind rules
 // by which an arc is fed.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -643,6 +644,73 @@ TEST_F(OverlayTest, TheInsideCaseStoresWhatTheFullRulesStore) {
     ASSERT_EQ(full[0], common[0]) << "points stored";
     EXPECT_GT(full[0], engine_stats().point_capacity - 3) << "the store fills";
     EXPECT_TRUE(full == common);
+    // Fed in runs as the arc walk feeds: a run whose room engine_room_for grants skips the
+    // room test, the others keep it; the store still fills to the same point.
+    EXPECT_TRUE(engine_begin_frame());
+    {
+        ChainBuilder c;
+        uint8_t kind = 0x12;
+        chain_begin(c, kind, 0xFF06, 0xFF08);
+        constexpr size_t RUN = 37;
+        for (size_t k = 0; k < fed.size(); k += RUN) {
+            const size_t stop = std::min(fed.size(), k + RUN);
+            const bool roomy = engine_room_for(static_cast<int32_t>(stop - k));
+            for (size_t j = k; j < stop; ++j) {
+                if (fed[j].begin) chain_begin(c, kind ^= 0x20, 0xFF06, 0xFF08);
+                const int16_t fx = static_cast<int16_t>(fed[j].x),
+                              fy = static_cast<int16_t>(fed[j].y);
+                roomy ? chain_feed_point<true>(c, fx, fy) : chain_feed_point<false>(c, fx, fy);
+            }
+        }
+    }
+    const std::vector<int> runs = frame_store();
+    ASSERT_EQ(full[0], runs[0]) << "points stored in runs";
+    EXPECT_TRUE(full == runs);
+}
+
+// An arc walked while the store is nearly full stores what feeding its points one by one
+// through chain_add_point stores, for every room left from none to more than the arc needs.
+TEST_F(ArcTest, AnArcAtTheEndOfTheStoreStopsWhereTheFullRulesStop) {
+    eye_above(0, -174, 4000);
+    sides(7, 0xFF06, 7, 0xFF08);
+    std::vector<std::pair<int16_t, int16_t>> want;
+    ArcWalk w = arc_walk_begin(region_, table_element(region_.arcs, ARC_WRAP));
+    do {
+        if (w.level > 7) continue;
+        ScreenPoint sp;
+        project_point(
+            g_camera,
+            vec_from_geo(w.lat, wrap_i16(int32_t{w.lon} + g_camera.earth_turn), g_camera.radius),
+            sp);
+        ASSERT_TRUE(screen_near(sp, 0)) << "the fixture stays on the screen";
+        want.emplace_back(sp.x, sp.y);
+    } while (arc_walk_next(w));
+    // Fills the store with a level outline inside the band until at most `left` places
+    // remain before its limit (a store refuses points from two short of its capacity on).
+    const auto fill = [](int left) {
+        engine_end_frame();
+        EXPECT_TRUE(engine_begin_frame());
+        ChainBuilder c;
+        chain_begin(c, 0x12, 0xFF06, 0xFF08);
+        int16_t x = 0;
+        while (g_engine.point_count + left + 2 < g_engine.point_capacity) {
+            chain_add_point(c, x, 200);
+            x = static_cast<int16_t>(x == 600 ? 0 : x + 1);
+        }
+    };
+    for (int left = 0; left <= 2 * static_cast<int>(want.size()) + 8; ++left) {
+        SCOPED_TRACE(left);
+        fill(left);
+        ChainBuilder c;
+        chain_begin(c, 0x12, 0xFF08, 0xFF06);
+        for (const auto& [x, y] : want) chain_add_point(c, x, y);
+        const std::vector<int> one_by_one = frame_store();
+        fill(left);
+        arc_feed(region_, table_element(region_.arcs, ARC_WRAP));
+        const std::vector<int> walked = frame_store();
+        ASSERT_EQ(one_by_one[0], walked[0]) << "points stored";
+        EXPECT_TRUE(one_by_one == walked);
+    }
 }
 
 // The frame's arc loop (levels copied as the areas get them, the arc table stepped through
