@@ -18,6 +18,15 @@ ScreenPoint project_geo(const Camera& c, Angle lat, Angle geo_lon) {
     return sp;
 }
 
+// project_geo through this frame's projector, made once for the loops over features:
+// projector_project is what project_point does with a projector of its own.
+ScreenPoint project_geo_with(const Projector& k, const Camera& c, Angle lat, Angle geo_lon) {
+    ScreenPoint sp;
+    projector_project(k, vec_from_geo(lat, wrap_i16(int32_t{geo_lon} + c.earth_turn), c.radius),
+                      sp);
+    return sp;
+}
+
 bool feature_index_ok(const TableHeader& features, int16_t i) {
     return i >= 0 && i < features.count1; // parents and arc sides are area features
 }
@@ -92,12 +101,14 @@ bool area_box_visible(const uint8_t* area) {
     return !(x0 > ENGINE_RIGHT || x1 < 0 || y0 > ENGINE_BOTTOM || y1 < ENGINE_TOP);
 }
 
-uint8_t area_detail_level(const uint8_t* area) {
+namespace {
+
+uint8_t area_detail_level_with(const Projector& proj, const uint8_t* area) {
     const Camera& c = g_camera;
     const Vec3 centre = vec_from_geo(feature_lat(area),
                                      wrap_i16(int32_t{feature_lon(area)} + c.earth_turn), c.radius);
     ScreenPoint sp;
-    project_point(c, centre, sp);
+    projector_project(proj, centre, sp);
     const int32_t d = sp.depth;
     int32_t s = d <= 200 ? c.focal : int32_t{c.focal} * 256 / d;
     const uint32_t size = feature_size(area);
@@ -119,6 +130,32 @@ uint8_t area_detail_level(const uint8_t* area) {
     }
     if ((feature_colour(area) >> 8) != 0xFF) --level;
     return static_cast<uint8_t>(level < 0 ? 0 : level);
+}
+
+void symbol_feature_place_with(const Projector& k, uint8_t* point) {
+    const Camera& c = g_camera;
+    feature_set_on_screen(point, false);
+    const uint8_t kind = feature_kind(point);
+    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) return;
+    if (!point_in_view(c, feature_lon(point), feature_lat(point))) return;
+    const ScreenPoint sp = project_geo_with(k, c, feature_lat(point), feature_lon(point));
+    const int16_t d = sp.depth;
+    const uint32_t size = feature_size(point);
+    const int16_t q = wrap_i16(static_cast<int32_t>(size * size));
+    if (d / 2 >= q || !screen_near(sp, -4)) return;
+    uint8_t code = 0;
+    if (d < q) {
+        code = static_cast<uint8_t>((kind - 9) * 4);
+        if (d < q / 2) code = static_cast<uint8_t>(code + 2);
+    }
+    symbol_add(sp.x, sp.y, code);
+    feature_set_on_screen(point, true);
+}
+
+} // namespace
+
+uint8_t area_detail_level(const uint8_t* area) {
+    return area_detail_level_with(projector_of(g_camera), area);
 }
 
 namespace {
@@ -328,23 +365,7 @@ void arc_feed(const Region& region, const uint8_t* arc) {
 }
 
 void symbol_feature_place(uint8_t* point) {
-    const Camera& c = g_camera;
-    feature_set_on_screen(point, false);
-    const uint8_t kind = feature_kind(point);
-    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) return;
-    if (!point_in_view(c, feature_lon(point), feature_lat(point))) return;
-    const ScreenPoint sp = project_geo(c, feature_lat(point), feature_lon(point));
-    const int16_t d = sp.depth;
-    const uint32_t size = feature_size(point);
-    const int16_t q = wrap_i16(static_cast<int32_t>(size * size));
-    if (d / 2 >= q || !screen_near(sp, -4)) return;
-    uint8_t code = 0;
-    if (d < q) {
-        code = static_cast<uint8_t>((kind - 9) * 4);
-        if (d < q / 2) code = static_cast<uint8_t>(code + 2);
-    }
-    symbol_add(sp.x, sp.y, code);
-    feature_set_on_screen(point, true);
+    symbol_feature_place_with(projector_of(g_camera), point);
 }
 
 void map_overlay_produce() {
@@ -353,6 +374,7 @@ void map_overlay_produce() {
     const Camera& c = g_camera;
     const int16_t style = g_render_settings.map_style;
     const uint8_t style_bit = static_cast<uint8_t>(style >= 0 && style <= 2 ? 1u << style : 0u);
+    const ArcFrame frame = arc_frame_of(c);
     for (int16_t i = 0; i < features.count1; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         feature_set_level(f, 0);
@@ -360,13 +382,12 @@ void map_overlay_produce() {
         feature_set_frame_colour(f, 0);
         if ((kind_flags(feature_kind(f)) & style_bit) == 0) continue;
         if (!point_in_view(c, feature_lon(f), feature_lat(f))) continue;
-        const uint8_t level = area_detail_level(f);
+        const uint8_t level = area_detail_level_with(frame.proj, f);
         feature_set_level(f, level);
         g_area_levels[i] = level;
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
     area_levels_trim(features.count1 > 0 ? features.count1 : 0);
-    const ArcFrame frame = arc_frame_of(c);
     if (frame.fits)
         arcs_feed<true>(region, frame);
     else
@@ -374,7 +395,7 @@ void map_overlay_produce() {
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {
-            symbol_feature_place(f);
+            symbol_feature_place_with(frame.proj, f);
         } else {
             feature_set_on_screen(f, false);
         }

@@ -725,6 +725,7 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         int alt_km;
         int16_t style;
     };
+    int shown_in_all = 0; // point features shown, over the views
     for (const View& v : {View{10, 10, 3000, 0}, View{0, 0, 10000, 1}, View{12, 8, 1000, 2}}) {
         SCOPED_TRACE(v.alt_km);
         error_log_init(g_error_log);
@@ -751,6 +752,27 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         bands_update(g_camera);
         map_overlay_produce();
         const std::vector<int> by_frame = stored();
+        // The frame's projector gives each area the level and each point feature the symbol
+        // that the functions asked one at a time give.
+        const TableHeader& features = g_region.features;
+        const uint16_t symbols = g_engine.symbol_count;
+        int levelled = 0, shown = 0;
+        for (int32_t i = 0; i < features.total; ++i) {
+            uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+            if (i < features.count1) {
+                if (feature_level(f) == 0) continue;
+                EXPECT_EQ(int{feature_level(f)}, int{area_detail_level(f)}) << "area " << i;
+                ++levelled;
+            } else if (i > features.count1 && g_overlay_colours.city_colour != 0) {
+                const bool was = feature_on_screen(f);
+                symbol_feature_place(f);
+                EXPECT_EQ(feature_on_screen(f), was) << "point " << i;
+                shown += was;
+            }
+        }
+        EXPECT_GT(levelled, 0);
+        shown_in_all += shown;
+        EXPECT_EQ(g_engine.symbol_count, symbols + shown) << "each shown point placed again";
         engine_end_frame();
         ASSERT_TRUE(engine_begin_frame());
         for (int16_t j = 0; j < g_region.arcs.total; ++j)
@@ -761,6 +783,7 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         frame_unload_map();
         host_close();
     }
+    EXPECT_GT(shown_in_all, 0) << "the views show cities";
     g_render_settings = RenderSettings{};
 }
 
