@@ -240,22 +240,13 @@ void arc_walk_feed(ChainBuilder& chain, const ArcWalk& w, const ArcFrame& frame,
     const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
     if (w.level <= level)
         arc_point_feed<Fits, Roomy>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
-    // Two deltas a turn: the test of the end once for both.
-    const auto step = [&](const uint8_t* q) {
+    for (; d != end; d += ARC_DELTA_SIZE) {
         // Points above the arc's level only move the position on.
-        lon += static_cast<int8_t>(q[0]);
-        lat += static_cast<int8_t>(q[1]);
-        const int point_level = static_cast<int8_t>(q[2]);
+        lon += static_cast<int8_t>(d[0]);
+        lat += static_cast<int8_t>(d[1]);
+        const int point_level = static_cast<int8_t>(d[2]);
         if (point_level <= level)
             arc_point_feed<Fits, Roomy>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
-    };
-    if (w.left & 1) {
-        step(d);
-        d += ARC_DELTA_SIZE;
-    }
-    for (; d != end; d += 2 * ARC_DELTA_SIZE) {
-        step(d);
-        step(d + ARC_DELTA_SIZE);
     }
 }
 
