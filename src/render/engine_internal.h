@@ -218,7 +218,16 @@ inline uint32_t engine_point_word(int16_t x, int16_t y) {
     return uint32_t{static_cast<uint16_t>(x)} | uint32_t{static_cast<uint16_t>(y)} << 16;
 }
 
-inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
+// Whether the engine is ready and n more points fed, each storing at most two, stay clear of
+// its capacity: a producer that knows this for a run of points may feed them with Roomy.
+inline bool engine_room_for(int32_t n) {
+    const Engine& e = g_engine;
+    return e.ready && int32_t{e.point_count} + 2 * n + 2 < int32_t{e.point_capacity};
+}
+
+// Roomy: engine_room_for held for every point fed since, so the ready and room tests are
+// known to pass.
+template <bool Roomy = false> inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
     const Engine& e = g_engine;
     // After a point inside the band (not the first), this point inside it too (clip code 0),
     // new and with room: what the full rules do then, without their tests. The conditions
@@ -226,8 +235,8 @@ inline void chain_feed_point(ChainBuilder& c, int16_t x, int16_t y) {
     const bool inside = (x <= ENGINE_RIGHT) & (static_cast<uint32_t>(int32_t{y} - ENGINE_TOP) <=
                                                static_cast<uint32_t>(ENGINE_BOTTOM - ENGINE_TOP));
     const bool moved = engine_point_word(x, y) != engine_point_word(c.prev_x, c.prev_y);
-    const bool room = e.point_count + 2 < e.point_capacity;
-    if (!c.first & (c.prev_code == 0) & inside & moved & e.ready & room) {
+    const bool room = Roomy || (e.ready & (e.point_count + 2 < e.point_capacity));
+    if (!c.first & (c.prev_code == 0) & inside & moved & room) {
         engine_feed_inside(c, x, y); // both codes stay 0
         return;
     }

@@ -18,6 +18,15 @@ ScreenPoint project_geo(const Camera& c, Angle lat, Angle geo_lon) {
     return sp;
 }
 
+// project_geo through this frame's projector, made once for the loops over features:
+// projector_project is what project_point does with a projector of its own.
+ScreenPoint project_geo_with(const Projector& k, const Camera& c, Angle lat, Angle geo_lon) {
+    ScreenPoint sp;
+    projector_project(k, vec_from_geo(lat, wrap_i16(int32_t{geo_lon} + c.earth_turn), c.radius),
+                      sp);
+    return sp;
+}
+
 bool feature_index_ok(const TableHeader& features, int16_t i) {
     return i >= 0 && i < features.count1; // parents and arc sides are area features
 }
@@ -92,12 +101,14 @@ bool area_box_visible(const uint8_t* area) {
     return !(x0 > ENGINE_RIGHT || x1 < 0 || y0 > ENGINE_BOTTOM || y1 < ENGINE_TOP);
 }
 
-uint8_t area_detail_level(const uint8_t* area) {
+namespace {
+
+uint8_t area_detail_level_with(const Projector& proj, const uint8_t* area) {
     const Camera& c = g_camera;
     const Vec3 centre = vec_from_geo(feature_lat(area),
                                      wrap_i16(int32_t{feature_lon(area)} + c.earth_turn), c.radius);
     ScreenPoint sp;
-    project_point(c, centre, sp);
+    projector_project(proj, centre, sp);
     const int32_t d = sp.depth;
     int32_t s = d <= 200 ? c.focal : int32_t{c.focal} * 256 / d;
     const uint32_t size = feature_size(area);
@@ -119,6 +130,32 @@ uint8_t area_detail_level(const uint8_t* area) {
     }
     if ((feature_colour(area) >> 8) != 0xFF) --level;
     return static_cast<uint8_t>(level < 0 ? 0 : level);
+}
+
+void symbol_feature_place_with(const Projector& k, uint8_t* point) {
+    const Camera& c = g_camera;
+    feature_set_on_screen(point, false);
+    const uint8_t kind = feature_kind(point);
+    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) return;
+    if (!point_in_view(c, feature_lon(point), feature_lat(point))) return;
+    const ScreenPoint sp = project_geo_with(k, c, feature_lat(point), feature_lon(point));
+    const int16_t d = sp.depth;
+    const uint32_t size = feature_size(point);
+    const int16_t q = wrap_i16(static_cast<int32_t>(size * size));
+    if (d / 2 >= q || !screen_near(sp, -4)) return;
+    uint8_t code = 0;
+    if (d < q) {
+        code = static_cast<uint8_t>((kind - 9) * 4);
+        if (d < q / 2) code = static_cast<uint8_t>(code + 2);
+    }
+    symbol_add(sp.x, sp.y, code);
+    feature_set_on_screen(point, true);
+}
+
+} // namespace
+
+uint8_t area_detail_level(const uint8_t* area) {
+    return area_detail_level_with(projector_of(g_camera), area);
 }
 
 namespace {
@@ -161,7 +198,8 @@ struct ArcFrame {
 
 // One point of the walk that passed the level test.
 // Fits: projector_fits holds for the walk's sphere, so the short projection is exact.
-template <bool Fits>
+// Roomy: the engine had room for every point of the arc when its walk began.
+template <bool Fits, bool Roomy>
 inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame& fr, Angle lat,
                            Angle lon, int point_level) {
     const Camera& c = g_camera;
@@ -183,11 +221,33 @@ inline void arc_point_feed(ChainBuilder& chain, ArcFeedState& st, const ArcFrame
         projector_project(fr.proj, p, sp);
     const bool n = screen_near(sp, ARC_NEAR_MARGIN);
     // Off-screen stretches keep only their coarse points: enough for the fill toggles.
-    if (st.prev_near || n || point_level <= 3) chain_feed_point(chain, sp.x, sp.y);
+    if (st.prev_near || n || point_level <= 3) chain_feed_point<Roomy>(chain, sp.x, sp.y);
     st.prev_near = n;
     st.anchor_lat = lat;
     st.anchor_lon = lon;
     st.reach = -2;
+}
+
+// The walk of an arc's points, fed into the chain begun for it.
+template <bool Fits, bool Roomy>
+void arc_walk_feed(ChainBuilder& chain, const ArcWalk& w, const ArcFrame& frame, int level) {
+    const ArcFrame fr = frame;
+    ArcFeedState st;
+    // The deltas summed in 32 bits (at most 32767 steps of +-128 from a 16-bit start), so the
+    // sums wrapped to 16 bits where used are the wrapped running position.
+    int32_t lon = w.lon, lat = w.lat;
+    const uint8_t* d = w.delta;
+    const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
+    if (w.level <= level)
+        arc_point_feed<Fits, Roomy>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
+    for (; d != end; d += ARC_DELTA_SIZE) {
+        // Points above the arc's level only move the position on.
+        lon += static_cast<int8_t>(d[0]);
+        lat += static_cast<int8_t>(d[1]);
+        const int point_level = static_cast<int8_t>(d[2]);
+        if (point_level <= level)
+            arc_point_feed<Fits, Roomy>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
+    }
 }
 
 // arc_feed with this frame's far-point bound, for an arc whose level for the frame (given)
@@ -211,24 +271,11 @@ void arc_feed_with(const Region& region, const uint8_t* arc, const ArcFrame& fra
     if (first_lat > 15400 || first_lat < -15400) e = static_cast<uint8_t>(e & 0x0F);
     ChainBuilder chain;
     engine_chain_begin(chain, e, colour_a, colour_b);
-    const ArcFrame fr = frame;
     const ArcWalk w = arc_walk_begin(region, arc);
-    ArcFeedState st;
-    // The deltas summed in 32 bits (at most 32767 steps of +-128 from a 16-bit start), so the
-    // sums wrapped to 16 bits where used are the wrapped running position.
-    int32_t lon = w.lon, lat = w.lat;
-    const uint8_t* d = w.delta;
-    const uint8_t* const end = d + ARC_DELTA_SIZE * static_cast<uint16_t>(w.left);
-    if (w.level <= level)
-        arc_point_feed<Fits>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), w.level);
-    for (; d != end; d += ARC_DELTA_SIZE) {
-        // Points above the arc's level only move the position on.
-        lon += static_cast<int8_t>(d[0]);
-        lat += static_cast<int8_t>(d[1]);
-        const int point_level = static_cast<int8_t>(d[2]);
-        if (point_level <= level)
-            arc_point_feed<Fits>(chain, st, fr, wrap_i16(lat), wrap_i16(lon), point_level);
-    }
+    if (engine_room_for(int32_t{w.left} + 1))
+        arc_walk_feed<Fits, true>(chain, w, frame, level);
+    else
+        arc_walk_feed<Fits, false>(chain, w, frame, level);
 }
 
 // Feeds the arc unless its level for this frame is below its minimum.
@@ -309,23 +356,7 @@ void arc_feed(const Region& region, const uint8_t* arc) {
 }
 
 void symbol_feature_place(uint8_t* point) {
-    const Camera& c = g_camera;
-    feature_set_on_screen(point, false);
-    const uint8_t kind = feature_kind(point);
-    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) return;
-    if (!point_in_view(c, feature_lon(point), feature_lat(point))) return;
-    const ScreenPoint sp = project_geo(c, feature_lat(point), feature_lon(point));
-    const int16_t d = sp.depth;
-    const uint32_t size = feature_size(point);
-    const int16_t q = wrap_i16(static_cast<int32_t>(size * size));
-    if (d / 2 >= q || !screen_near(sp, -4)) return;
-    uint8_t code = 0;
-    if (d < q) {
-        code = static_cast<uint8_t>((kind - 9) * 4);
-        if (d < q / 2) code = static_cast<uint8_t>(code + 2);
-    }
-    symbol_add(sp.x, sp.y, code);
-    feature_set_on_screen(point, true);
+    symbol_feature_place_with(projector_of(g_camera), point);
 }
 
 void map_overlay_produce() {
@@ -334,6 +365,7 @@ void map_overlay_produce() {
     const Camera& c = g_camera;
     const int16_t style = g_render_settings.map_style;
     const uint8_t style_bit = static_cast<uint8_t>(style >= 0 && style <= 2 ? 1u << style : 0u);
+    const ArcFrame frame = arc_frame_of(c);
     for (int16_t i = 0; i < features.count1; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         feature_set_level(f, 0);
@@ -341,13 +373,12 @@ void map_overlay_produce() {
         feature_set_frame_colour(f, 0);
         if ((kind_flags(feature_kind(f)) & style_bit) == 0) continue;
         if (!point_in_view(c, feature_lon(f), feature_lat(f))) continue;
-        const uint8_t level = area_detail_level(f);
+        const uint8_t level = area_detail_level_with(frame.proj, f);
         feature_set_level(f, level);
         g_area_levels[i] = level;
         if (level > 0) area_colour_for_frame(features, static_cast<uint16_t>(i));
     }
     area_levels_trim(features.count1 > 0 ? features.count1 : 0);
-    const ArcFrame frame = arc_frame_of(c);
     if (frame.fits)
         arcs_feed<true>(region, frame);
     else
@@ -355,7 +386,7 @@ void map_overlay_produce() {
     for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
         uint8_t* f = table_element(features, static_cast<uint16_t>(i));
         if (g_overlay_colours.city_colour != 0) {
-            symbol_feature_place(f);
+            symbol_feature_place_with(frame.proj, f);
         } else {
             feature_set_on_screen(f, false);
         }

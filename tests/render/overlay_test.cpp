@@ -1,6 +1,7 @@
 // The map overlay rules taken one at a time: an area's detail level, a point feature's
 // symbol form, political colours with rotation and splitting, and the level and kind rules
 // by which an arc is fed.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -643,6 +644,73 @@ TEST_F(OverlayTest, TheInsideCaseStoresWhatTheFullRulesStore) {
     ASSERT_EQ(full[0], common[0]) << "points stored";
     EXPECT_GT(full[0], engine_stats().point_capacity - 3) << "the store fills";
     EXPECT_TRUE(full == common);
+    // Fed in runs as the arc walk feeds: a run whose room engine_room_for grants skips the
+    // room test, the others keep it; the store still fills to the same point.
+    EXPECT_TRUE(engine_begin_frame());
+    {
+        ChainBuilder c;
+        uint8_t kind = 0x12;
+        chain_begin(c, kind, 0xFF06, 0xFF08);
+        constexpr size_t RUN = 37;
+        for (size_t k = 0; k < fed.size(); k += RUN) {
+            const size_t stop = std::min(fed.size(), k + RUN);
+            const bool roomy = engine_room_for(static_cast<int32_t>(stop - k));
+            for (size_t j = k; j < stop; ++j) {
+                if (fed[j].begin) chain_begin(c, kind ^= 0x20, 0xFF06, 0xFF08);
+                const int16_t fx = static_cast<int16_t>(fed[j].x),
+                              fy = static_cast<int16_t>(fed[j].y);
+                roomy ? chain_feed_point<true>(c, fx, fy) : chain_feed_point<false>(c, fx, fy);
+            }
+        }
+    }
+    const std::vector<int> runs = frame_store();
+    ASSERT_EQ(full[0], runs[0]) << "points stored in runs";
+    EXPECT_TRUE(full == runs);
+}
+
+// An arc walked while the store is nearly full stores what feeding its points one by one
+// through chain_add_point stores, for every room left from none to more than the arc needs.
+TEST_F(ArcTest, AnArcAtTheEndOfTheStoreStopsWhereTheFullRulesStop) {
+    eye_above(0, -174, 4000);
+    sides(7, 0xFF06, 7, 0xFF08);
+    std::vector<std::pair<int16_t, int16_t>> want;
+    ArcWalk w = arc_walk_begin(region_, table_element(region_.arcs, ARC_WRAP));
+    do {
+        if (w.level > 7) continue;
+        ScreenPoint sp;
+        project_point(
+            g_camera,
+            vec_from_geo(w.lat, wrap_i16(int32_t{w.lon} + g_camera.earth_turn), g_camera.radius),
+            sp);
+        ASSERT_TRUE(screen_near(sp, 0)) << "the fixture stays on the screen";
+        want.emplace_back(sp.x, sp.y);
+    } while (arc_walk_next(w));
+    // Fills the store with a level outline inside the band until at most `left` places
+    // remain before its limit (a store refuses points from two short of its capacity on).
+    const auto fill = [](int left) {
+        engine_end_frame();
+        EXPECT_TRUE(engine_begin_frame());
+        ChainBuilder c;
+        chain_begin(c, 0x12, 0xFF06, 0xFF08);
+        int16_t x = 0;
+        while (g_engine.point_count + left + 2 < g_engine.point_capacity) {
+            chain_add_point(c, x, 200);
+            x = static_cast<int16_t>(x == 600 ? 0 : x + 1);
+        }
+    };
+    for (int left = 0; left <= 2 * static_cast<int>(want.size()) + 8; ++left) {
+        SCOPED_TRACE(left);
+        fill(left);
+        ChainBuilder c;
+        chain_begin(c, 0x12, 0xFF08, 0xFF06);
+        for (const auto& [x, y] : want) chain_add_point(c, x, y);
+        const std::vector<int> one_by_one = frame_store();
+        fill(left);
+        arc_feed(region_, table_element(region_.arcs, ARC_WRAP));
+        const std::vector<int> walked = frame_store();
+        ASSERT_EQ(one_by_one[0], walked[0]) << "points stored";
+        EXPECT_TRUE(one_by_one == walked);
+    }
 }
 
 // The frame's arc loop (levels copied as the areas get them, the arc table stepped through
@@ -657,6 +725,7 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         int alt_km;
         int16_t style;
     };
+    int shown_in_all = 0; // point features shown, over the views
     for (const View& v : {View{10, 10, 3000, 0}, View{0, 0, 10000, 1}, View{12, 8, 1000, 2}}) {
         SCOPED_TRACE(v.alt_km);
         error_log_init(g_error_log);
@@ -683,6 +752,27 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         bands_update(g_camera);
         map_overlay_produce();
         const std::vector<int> by_frame = stored();
+        // The frame's projector gives each area the level and each point feature the symbol
+        // that the functions asked one at a time give.
+        const TableHeader& features = g_region.features;
+        const uint16_t symbols = g_engine.symbol_count;
+        int levelled = 0, shown = 0;
+        for (int32_t i = 0; i < features.total; ++i) {
+            uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+            if (i < features.count1) {
+                if (feature_level(f) == 0) continue;
+                EXPECT_EQ(int{feature_level(f)}, int{area_detail_level(f)}) << "area " << i;
+                ++levelled;
+            } else if (i > features.count1 && g_overlay_colours.city_colour != 0) {
+                const bool was = feature_on_screen(f);
+                symbol_feature_place(f);
+                EXPECT_EQ(feature_on_screen(f), was) << "point " << i;
+                shown += was;
+            }
+        }
+        EXPECT_GT(levelled, 0);
+        shown_in_all += shown;
+        EXPECT_EQ(g_engine.symbol_count, symbols + shown) << "each shown point placed again";
         engine_end_frame();
         ASSERT_TRUE(engine_begin_frame());
         for (int16_t j = 0; j < g_region.arcs.total; ++j)
@@ -693,6 +783,7 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         frame_unload_map();
         host_close();
     }
+    EXPECT_GT(shown_in_all, 0) << "the views show cities";
     g_render_settings = RenderSettings{};
 }
 
