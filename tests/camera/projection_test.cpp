@@ -90,6 +90,16 @@ int16_t largest_component(Vec3 p) {
     return ::testing::AssertionSuccess();
 }
 
+// Arbitrary view rows and translations (the lens is left to the caller).
+void random_view_rows(Camera& c, Sequence& s) {
+    c.forward = s.vec();
+    c.up = s.vec();
+    c.right = s.vec();
+    c.t_forward = s.i16();
+    c.t_up = s.i16();
+    c.t_right = s.i16();
+}
+
 TEST(Projector, EqualsTheWrittenProjectionOnArbitraryRowsAndPoints) {
     // Every 16-bit row, translation, lens and position: the arithmetic cannot overflow for
     // any of them, so the two must agree on all.
@@ -97,12 +107,7 @@ TEST(Projector, EqualsTheWrittenProjectionOnArbitraryRowsAndPoints) {
     Camera c = camera_defaults();
     for (int i = 0; i < 2000000; ++i) {
         if (i % 16 == 0) {
-            c.forward = s.vec();
-            c.up = s.vec();
-            c.right = s.vec();
-            c.t_forward = s.i16();
-            c.t_up = s.i16();
-            c.t_right = s.i16();
+            random_view_rows(c, s);
             c.focal = (i / 16) % 4 == 0 ? s.i16() : s.in(1, 4000);
         }
         ASSERT_TRUE(same_projection(c, s.vec())) << "case " << i;
@@ -118,12 +123,7 @@ TEST(Projector, TheShortFormEqualsTheWrittenOneWhereverItsBoundHolds) {
     for (int i = 0; i < 400000; ++i) {
         const int16_t r = s.in(1, 8000);
         if (i % 16 == 0) {
-            c.forward = s.vec();
-            c.up = s.vec();
-            c.right = s.vec();
-            c.t_forward = s.i16();
-            c.t_up = s.i16();
-            c.t_right = s.i16();
+            random_view_rows(c, s);
             c.focal = s.in(1, 4000);
         }
         const Vec3 p{s.in(-r, r), s.in(-r, r), s.in(-r, r)};
