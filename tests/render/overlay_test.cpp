@@ -335,19 +335,25 @@ enum ArcIndex : uint16_t {
     ARC_WRAP, // eastwards through 180 degrees and northwards, fine points between coarse ones
 };
 
+// A region of two areas (kind 107) and no arcs yet; point 0 is the reserved origin slot.
+RegionContents two_area_region() {
+    RegionContents r;
+    NamePoolBuilder names;
+    names.add("x");
+    r.names = names.bytes();
+    Feature a;
+    a.kind = 107;
+    r.areas = {a, a};
+    r.points.push_back(Feature{});
+    return r;
+}
+
 // Two areas (0: side A, 1: side B of every arc) and the arcs above.
 class ArcTest : public OverlayTest {
   protected:
     void SetUp() override {
         OverlayTest::SetUp();
-        RegionContents r;
-        NamePoolBuilder names;
-        names.add("x");
-        r.names = names.bytes();
-        Feature a;
-        a.kind = 107;
-        r.areas = {a, a};
-        r.points.push_back(Feature{}); // the reserved origin slot
+        RegionContents r = two_area_region();
         auto& g = r.groups[0];
         const Angle lon20 = deg(20), lat12 = deg(12);
         ArcDraft q = arc_draft(1, 0, ARC_KIND_QUERY_ONLY, 1, lon20, lat12, {});
@@ -817,14 +823,7 @@ TEST(MapOverlay, ASmallerAreaTableKeepsNoLevelsOfTheLastOne) {
     frame_unload_map();
     ASSERT_GE(stale, 2) << "the fixture view gives a level to an area past the second";
 
-    RegionContents small;
-    NamePoolBuilder names;
-    names.add("x");
-    small.names = names.bytes();
-    Feature a;
-    a.kind = 107;
-    small.areas = {a, a};
-    small.points.push_back(Feature{});
+    RegionContents small = two_area_region();
     std::vector<ArcDelta> south(8, ArcDelta{0, -91, 1});
     small.groups[0].push_back(arc_draft(1, 0, 0x32, 1, deg(10), deg(12), south));
     std::vector<uint8_t> bytes;
