@@ -20,30 +20,6 @@ constexpr int8_t NORTH_SUMMER_START = 30;
 constexpr int8_t NORTH_SUMMER_END = 91;
 } // namespace
 
-std::string ascii_name(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (c == 0xC3 && i + 1 < s.size()) {
-            auto d = static_cast<unsigned char>(s[++i]);
-            static const char* upper = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"; // C3 80..9F
-            static const char* lower = "aaaaaaaceeeeiiiidnooooo/ouuuuyty"; // C3 A0..BF
-            if (d >= 0x80 && d <= 0x9F)
-                out += upper[d - 0x80];
-            else if (d >= 0xA0 && d <= 0xBF)
-                out += lower[d - 0xA0];
-            continue;
-        }
-        // Other letters: skip the continuation bytes, keep nothing.
-        while (i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
-    }
-    return out;
-}
-
 CountryFacts country_facts_load(const std::string& countries_json, const std::string& zones_js,
                                 std::vector<std::string>* warnings) {
     CountryFacts facts;
