@@ -1,5 +1,5 @@
 // Screen snapshots as PCX files: the published ZSoft layout, version 5, four bit planes.
-#include "core/app.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "host/host.h"
 
