@@ -503,6 +503,10 @@ struct QueryClass {
     int16_t parallel_dist = QUERY_NONE;
     int16_t meridian_area = -1;
     int16_t meridian_dist = QUERY_NONE;
+    // The same distances in 1/256 units: two crossings within one unit of each other (a
+    // thin wedge of coast) are told apart by these.
+    int32_t parallel_fine = INT32_MAX;
+    int32_t meridian_fine = INT32_MAX;
 };
 // The query header and its classes, as the last point_query left them.
 struct PointQuery {

@@ -228,7 +228,8 @@ void check_region_rings(const std::string& name, const Region& r, CheckReport* r
         if (cls == 0) continue; // line arcs bound nothing
         ArcWalk w = arc_walk_begin(r, a);
         End s{w.lon, w.lat, arc_min_level(a), arc_side_a(a), arc_side_b(a), cls};
-        while (arc_walk_next(w)) {}
+        while (arc_walk_next(w)) {
+        }
         End e = s;
         e.lon = w.lon;
         e.lat = w.lat;
@@ -267,7 +268,7 @@ void check_region_rings(const std::string& name, const Region& r, CheckReport* r
     }
     if (reported > 20)
         rep->open_rings.push_back(name + ".geo: " + std::to_string(reported - 20) +
-                              " more open ring ends");
+                                  " more open ring ends");
 }
 
 // Detail levels as the renderer leaves them with the eye straight above (lon, lat).
@@ -298,6 +299,95 @@ std::string unit_name(const Region& r, int16_t i) {
         i = feature_parent(f);
     }
     return "";
+}
+
+// Region of the eye straight above (lat, lon) at alt, read and levelled as the renderer
+// would leave it; false when none reads.
+bool region_for_eye(const std::string& dir, const TableHeader& registry, double lat, double lon,
+                    int alt, Region* r) {
+    const int16_t e =
+        region_select(static_cast<int16_t>(alt), static_cast<Angle>(std::lround(lat * BAM_PER_DEG)),
+                      wrap_i16(std::lround(lon * BAM_PER_DEG)), registry);
+    if (e < 0) return false;
+    std::vector<uint8_t> rb;
+    if (!read_bytes(dir + "/" + registry_name(registry, static_cast<uint16_t>(e)) + ".geo", &rb))
+        return false;
+    MapMemorySource src(rb.data(), rb.size());
+    if (!region_read(src, *r)) {
+        region_free(*r);
+        return false;
+    }
+    set_levels_for_eye(*r, lon, lat, alt);
+    return true;
+}
+
+// Inland places that once answered as the sea (a water body's circle won when the area
+// search found no area): from every altitude each must name its country.
+struct InlandPoint {
+    double lat, lon;
+    const char* country;
+};
+constexpr InlandPoint INLAND_POINTS[] = {
+    {-6.3617, -45.389, "Brazil"},
+    {9.0431, -69.7421, "Venezuela"},
+    {-15.79, -47.88, "Brazil"},
+    {-3.10, -60.02, "Brazil"},
+    {17.25, -88.77, "Belize"},
+    {-5.30, 38.80, "Tanzania"},
+    {-12.70, 13.80, "Angola"},
+    {-12.78, 15.74, "Angola"},
+    {4.85, 31.60, "South Sudan"},
+    {47.0, 2.0, "France"},
+    {52.0, 20.0, "Poland"},
+    {60.0, 90.0, "Russia"},
+    {40.0, -100.0, "United States"},
+    {-25.0, 134.0, "Australia"},
+    {23.0, 79.0, "India"},
+    {33.748, 3.460, "Algeria"},
+    {14.042, 75.396, "India"},
+    {-8.766, -77.203, "Peru"},
+    {44.365, -74.820, "United States"},
+    {4.056, -73.643, "Colombia"},
+};
+constexpr int INLAND_ALTITUDES[] = {250, 1000, 2000, 3000, 4000, 5000, 7000, 10000, 15000};
+
+void check_inland_points(const std::string& dir, const TableHeader& registry, CheckReport* rep) {
+    for (const InlandPoint& p : INLAND_POINTS) {
+        for (int alt : INLAND_ALTITUDES) {
+            Region r;
+            if (!region_for_eye(dir, registry, p.lat, p.lon, alt, &r)) {
+                rep->errors.push_back("no region reads for an eye over " + std::string(p.country));
+                continue;
+            }
+            const int16_t t = pick_tolerance(static_cast<int16_t>(alt), 504);
+            const int16_t got =
+                point_query(r, static_cast<Angle>(std::lround(p.lat * BAM_PER_DEG)),
+                            wrap_i16(std::lround(p.lon * BAM_PER_DEG)), QUERY_MODE_ANYTHING, t);
+            const std::string name = got >= 0 ? unit_name(r, got) : "(none)";
+            if (name != p.country && name != WATER) {
+                const std::string said =
+                    got >= 0 ? feature_name(r.features, static_cast<uint16_t>(got)) : "(none)";
+                char buf[240];
+                std::snprintf(buf, sizeof buf, "%.4f %.4f in %s, from %d km: answered %s (%s)",
+                              p.lat, p.lon, p.country, alt, name.c_str(), said.c_str());
+                rep->errors.push_back(std::string("inland point ") + buf);
+                if (std::getenv("MAPC_DEBUG")) {
+                    for (int c = 0; c < QUERY_CLASS_COUNT; ++c) {
+                        const QueryClass& q = g_point_query.classes[c];
+                        if (q.parallel_area < 0 && q.meridian_area < 0) continue;
+                        const auto nm = [&](int16_t i) {
+                            return i >= 0 ? feature_name(r.features, static_cast<uint16_t>(i))
+                                          : "-";
+                        };
+                        std::fprintf(stderr, "  class %d: parallel %s (%d) meridian %s (%d)\n", c,
+                                     nm(q.parallel_area), q.parallel_dist, nm(q.meridian_area),
+                                     q.meridian_dist);
+                    }
+                }
+            }
+            region_free(r);
+        }
+    }
 }
 
 } // namespace
@@ -361,6 +451,7 @@ CheckReport map_check(const std::string& dir, const Topology& topo, const Countr
                     goto covered;
                 }
 covered:
+    check_inland_points(dir, registry, &rep);
 
     // Accuracy: random land points well inside a country.
     SourceIndex index(topo);
@@ -426,10 +517,12 @@ covered:
                                      s.lat, s.lon, q.parallel_area, q.parallel_dist,
                                      q.meridian_area, q.meridian_dist);
                     }
-                    char buf[200];
-                    std::snprintf(buf, sizeof buf, "%d km, %.3f %.3f in %s: %s answered %s", alt,
-                                  s.lat, s.lon, expect[static_cast<size_t>(s.country)].c_str(),
-                                  name.c_str(), gname.c_str());
+                    const std::string said =
+                        got >= 0 ? feature_name(r.features, static_cast<uint16_t>(got)) : "";
+                    char buf[300];
+                    std::snprintf(buf, sizeof buf, "%d km, %.3f %.3f in %s: %s answered %s (%s)",
+                                  alt, s.lat, s.lon, expect[static_cast<size_t>(s.country)].c_str(),
+                                  name.c_str(), gname.c_str(), said.c_str());
                     rep.misses.push_back(buf);
                 }
             }
