@@ -1,6 +1,7 @@
 #include "mapc/check.h"
 
 #include "mapc/regions.h"
+#include "mapc/source_index.h"
 #include "mapdata/mapdata.h"
 
 #include <algorithm>
@@ -26,100 +27,6 @@ bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
     out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
-
-// The source outlines, indexed for point-in-country and distance-to-outline tests.
-class SourceIndex {
-  public:
-    SourceIndex(const Topology& topo) {
-        auto sides = topo_arc_sides(topo);
-        for (size_t i = 0; i < topo.arcs.size(); ++i) {
-            if (sides[i].first == sides[i].second) continue;
-            const auto& a = topo.arcs[i];
-            for (size_t k = 0; k + 1 < a.size(); ++k) {
-                double x0 = a[k].lon, y0 = a[k].lat, x1 = a[k + 1].lon, y1 = a[k + 1].lat;
-                if (std::abs(x1 - x0) > 180) { // the short way round, across the antimeridian
-                    double side = x0 > 0 ? 180 : -180;
-                    double t = (side - x0) / (x1 + 2 * side - x0);
-                    double y = y0 + t * (y1 - y0);
-                    add({x0, y0, side, y, sides[i].first, sides[i].second});
-                    add({-side, y, x1, y1, sides[i].first, sides[i].second});
-                } else {
-                    add({x0, y0, x1, y1, sides[i].first, sides[i].second});
-                }
-            }
-        }
-    }
-    // The country holding the point, -1 for the sea: parity of the outlines crossed going
-    // north (no country holds the North Pole).
-    int country_at(double lon, double lat) const {
-        std::map<int, int> parity;
-        for (size_t id : cols_[static_cast<size_t>(col(lon))]) {
-            const Seg& s = segs_[id];
-            if ((s.x0 > lon) == (s.x1 > lon)) continue;
-            double y = s.y0 + (lon - s.x0) * (s.y1 - s.y0) / (s.x1 - s.x0);
-            if (y <= lat) continue;
-            for (int c : {s.l, s.r})
-                if (c >= 0) parity[c] ^= 1;
-        }
-        for (auto [c, p] : parity)
-            if (p) return c;
-        return -1;
-    }
-    // True when no outline comes within margin degrees of arc.
-    bool clear_of_outlines(double lon, double lat, double margin) const {
-        double cl = std::max(0.05, std::cos(lat * DEG));
-        int reach_x = static_cast<int>(std::ceil(margin / cl)) + 1;
-        int reach_y = static_cast<int>(std::ceil(margin)) + 1;
-        int cx = col(lon), cy = grow(lat);
-        std::set<size_t> seen;
-        for (int gy = cy - reach_y; gy <= cy + reach_y; ++gy) {
-            if (gy < 0 || gy >= 180) continue;
-            for (int gx = cx - reach_x; gx <= cx + reach_x; ++gx) {
-                int wx = ((gx % 360) + 360) % 360;
-                for (size_t id : grid_.count(cell(wx, gy)) ? grid_.at(cell(wx, gy)) : empty_) {
-                    const Seg& s = segs_[id];
-                    if (distance(s, lon, lat, cl) < margin) return false;
-                }
-            }
-        }
-        return true;
-    }
-
-  private:
-    struct Seg {
-        double x0, y0, x1, y1;
-        int l, r;
-    };
-    void add(const Seg& s) {
-        size_t id = segs_.size();
-        segs_.push_back(s);
-        int c0 = col(std::min(s.x0, s.x1)), c1 = col(std::max(s.x0, s.x1));
-        for (int c = c0; c <= c1; ++c) cols_[static_cast<size_t>(c)].push_back(id);
-        // Seams of the source (the antimeridian, the South Pole) are not outlines.
-        bool seam = (s.x0 == s.x1 && std::abs(s.x0) >= 179.9999) ||
-                    (s.y0 == s.y1 && std::abs(s.y0) >= 89.99);
-        if (seam) return;
-        int g0 = grow(std::min(s.y0, s.y1)), g1 = grow(std::max(s.y0, s.y1));
-        for (int gy = g0; gy <= g1; ++gy)
-            for (int gx = c0; gx <= c1; ++gx) grid_[cell(gx, gy)].push_back(id);
-    }
-    static int grow(double lat) { return std::clamp(static_cast<int>(lat + 90), 0, 179); }
-    static int col(double lon) { return std::clamp(static_cast<int>(lon + 180), 0, 359); }
-    static int cell(int gx, int gy) { return gy * 360 + gx; }
-    static double distance(const Seg& s, double lon, double lat, double cl) {
-        auto wrap = [](double d) { return d > 180 ? d - 360 : (d < -180 ? d + 360 : d); };
-        double ax = wrap(s.x0 - lon) * cl, ay = s.y0 - lat;
-        double bx = wrap(s.x1 - lon) * cl, by = s.y1 - lat;
-        double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
-        double t = len > 0 ? std::clamp(-(ax * dx + ay * dy) / len, 0.0, 1.0) : 0;
-        double px = ax + t * dx, py = ay + t * dy;
-        return std::sqrt(px * px + py * py);
-    }
-    std::vector<Seg> segs_;
-    std::vector<std::vector<size_t>> cols_ = std::vector<std::vector<size_t>>(360);
-    std::map<int, std::vector<size_t>> grid_;
-    std::vector<size_t> empty_;
-};
 
 struct Sample {
     double lon, lat;
