@@ -1,3 +1,6 @@
+# The zone every test runs in: US Eastern, the settings' own default home zone.
+set(BELVU_TEST_TZ "America/New_York")
+
 # Helpers shared by every folder. Each subsystem folder calls belvu_library once;
 # each test folder calls belvu_test; golden and fuzz helpers are below.
 
@@ -34,7 +37,9 @@ function(belvu_test name)
   if(ARG_WORKING_DIRECTORY)
     set(wd ${ARG_WORKING_DIRECTORY})
   endif()
-  gtest_discover_tests(test-${name} WORKING_DIRECTORY ${wd} DISCOVERY_TIMEOUT 60)
+  # Tests never depend on the machine's zone: with no custime.dat the home zone follows TZ.
+  gtest_discover_tests(test-${name} WORKING_DIRECTORY ${wd} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TZ=${BELVU_TEST_TZ}")
 endfunction()
 
 # belvu_golden_test(NAME PROGRAM target SCRIPT file GOLDENS a.png b.png [ARGS ...] [DIR dir])
@@ -50,6 +55,7 @@ function(belvu_golden_test name)
       -DRUN_DIR=${ARG_DIR} "-DARGS=${ARG_ARGS}" "-DGOLDENS=${ARG_GOLDENS}"
       -DGOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden
       -P ${PROJECT_SOURCE_DIR}/cmake/golden_compare.cmake)
+  set_tests_properties(golden.${name} PROPERTIES ENVIRONMENT "TZ=${BELVU_TEST_TZ}")
 endfunction()
 
 # belvu_fuzz_target(NAME SOURCES f.cpp DEPS subsystems... CORPUS dir)

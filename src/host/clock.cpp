@@ -39,7 +39,13 @@ HostNow host_now(int64_t offset) {
     clock_gettime(CLOCK_REALTIME, &ts);
     time_t t = static_cast<time_t>(ts.tv_sec + offset);
     tm parts{};
-    localtime_r(&t, &parts);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The PC clock keeps the home zone's time, however the host's own zone is set.
+        const time_t local = static_cast<time_t>(t + int64_t{zone(t)} * 60);
+        gmtime_r(&local, &parts);
+    } else {
+        localtime_r(&t, &parts);
+    }
     HostNow n{};
     n.local = {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                parts.tm_hour,        parts.tm_min,     parts.tm_sec};
@@ -216,7 +222,15 @@ void clock_set(const LocalDateTime& t) {
     parts.tm_min = t.minute;
     parts.tm_sec = t.second;
     parts.tm_isdst = -1;
-    const time_t wanted = mktime(&parts);
+    time_t wanted = mktime(&parts);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The local time of the home zone back to UTC: the offset is looked up at the moment
+        // itself, found from a first guess (exact but in the hour a summer change repeats).
+        const int64_t as_utc = (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 3600 +
+                               int64_t{t.minute} * 60 + t.second;
+        const int64_t guess = as_utc - int64_t{zone(static_cast<time_t>(as_utc))} * 60;
+        wanted = static_cast<time_t>(as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60);
+    }
     c.offset = static_cast<int64_t>(wanted) - static_cast<int64_t>(time(nullptr));
     c.seen = false;
 }

@@ -18,6 +18,10 @@ struct HostProgram {
     const char* version; // printed by --version
     bool drive_options;  // accepts --drive X=DIR (setup)
     int (*entry)();      // the program's own main; its result is the exit code
+    // A shipped file that marks the data folder ("world.glo"): without --dir the host looks
+    // for it beside the executable (../share/belvu) and in $XDG_DATA_DIRS/belvu and runs the
+    // program there. Null: the program runs where it was started.
+    const char* data_file = nullptr;
 };
 
 // Parses the host command line, starts the chosen front end, changes to --dir, runs the
@@ -30,7 +34,7 @@ struct HostConfig {
     std::string script_path;   // --script
     std::string clock;         // --clock YYYY-MM-DDTHH:MM[:SS], local time; empty = host clock
     std::string dir;           // --dir
-    int scale = 2;             // --scale
+    int scale = 0;             // --scale; 0 = the largest that fits the screen
     bool fullscreen = false;   // --fullscreen
     uint32_t heap_kb = 1024;   // --heap
     bool no_mouse = false;     // --no-mouse
@@ -339,3 +343,6 @@ bool host_png_write(const std::string& path, const uint8_t* indexes, int width, 
                     const uint8_t rgb[16][3]);
 // Reads any PNG as 8-bit RGB (width*height*3 bytes).
 bool host_png_read_rgb(const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height);
+
+#include "host/host_files.h"
+#include "host/host_zone.h"

@@ -79,6 +79,20 @@ void text_log_close();
 bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
 void drives_reset();
 
+// ---- Folders -----------------------------------------------------------------------------
+
+// Where the shipped data may be, in the order looked at: ../share/belvu of the program's
+// folder, then DIR/belvu for each absolute DIR of $XDG_DATA_DIRS (default /usr/local/share,
+// /usr/share).
+std::vector<std::string> data_folder_candidates(const std::string& program_dir);
+// $XDG_DATA_HOME/belvu, else $HOME/.local/share/belvu; empty when neither is set.
+std::string user_folder_for_environment();
+// Installed run: the first candidate holding program.data_file becomes *data_dir, and the
+// user's folder is made. False with one line in *error naming the file and the folders.
+bool folders_choose(const HostProgram& program, std::string* data_dir, std::string* error);
+// Single-folder run: the user's files stay beside the data.
+void folders_single();
+
 // ---- Time source ------------------------------------------------------------------------------
 
 struct LocalDateTime {
@@ -109,6 +123,8 @@ void clock_now(LocalDateTime* out);
 // whether the machine clock itself is set).
 void clock_set(const LocalDateTime& t);
 int64_t clock_host_offset();
+// The home zone the PC clock keeps (host_rtc_keep_zone); null: the host's own local time.
+HostZoneOffsetFn pc_clock_zone();
 
 // Seconds from midnight to ticks (rounded up, so converting back gives the same second).
 int32_t ticks_from_seconds(int32_t seconds);

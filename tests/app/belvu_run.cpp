@@ -66,9 +66,10 @@ BelvuRun run_belvu(const std::string& dir, const std::vector<std::string>& scrip
     }
     fs::remove(d / "text.log");
     const std::string program = std::string(BELVU_BINARY_DIR) + "/bin/belvu";
-    const std::string command = "cd '" + dir + "' && '" + program +
-                                "' --headless --script run.script --text-log text.log --clock " +
-                                clock + " " + options + " > out.txt 2> err.txt; echo $? > rc.txt";
+    const std::string command =
+        "cd '" + dir + "' && '" + program +
+        "' --headless --dir . --script run.script --text-log text.log --clock " + clock + " " +
+        options + " > out.txt 2> err.txt; echo $? > rc.txt";
     BelvuRun run;
     if (std::system(command.c_str()) != 0) return run;
     run.exit_code = std::atoi(read_text(d / "rc.txt").c_str());
