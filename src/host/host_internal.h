@@ -46,6 +46,9 @@ void front_end_reset();
 std::unique_ptr<FrontEnd> make_headless_front_end(const HostConfig& cfg, bool escape_at_end);
 // Null with a message in *error when no display can be opened.
 std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& cfg, std::string* error);
+// The default window scale for a display whose usable area is this big: the largest whole
+// factor (1 to 8) whose window and title bar fit, and at least 1.
+int window_scale_to_fit(int usable_width, int usable_height);
 
 // The headless front end of the current run, or null when another one is active.
 class HeadlessFrontEnd;

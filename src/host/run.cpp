@@ -26,7 +26,7 @@ void print_usage(const HostProgram& p, FILE* out) {
         "                      wait SECONDS, shot FILE.png, numlock on|off, # comment\n"
         "  --clock TIME      the PC clock starts at this local time\n"
         "  --dir DIR         change to DIR before the program starts\n"
-        "  --scale N         window scale factor, 1 to 8 (default 2)\n"
+        "  --scale N         window scale factor, 1 to 8 (default: the largest that fits)\n"
         "  --fullscreen      start in full screen (Alt+Enter toggles)\n"
         "  --heap KB         far heap capacity, 64 to 1048576 (default 1024)\n"
         "  --no-mouse        run without a mouse driver\n"
