@@ -241,9 +241,11 @@ bool clock_set_ticks(int32_t ticks) {
     Clock& c = clk();
     if (ticks < 0 || ticks >= HOST_TICKS_PER_DAY) return false;
     // The tick count and the battery clock share one source here: a count it already shows
-    // (as after setting the battery clock to the same moment) moves nothing.
+    // (as after setting the battery clock to the same moment) moves nothing. Within a tick
+    // counts as the same: a count worked out from whole seconds rounds down, and moving the
+    // clock back that fraction would show the second before the one just set.
     const int32_t now = clock_ticks_now();
-    if (ticks == now) return true;
+    if (ticks >= now - 1 && ticks <= now + 1) return true;
     if (c.is_virtual) {
         c.ticks = ticks;
         c.ms_carry = 0;
