@@ -48,6 +48,12 @@ const PulldownLayout PULLDOWNS[SETUP_PULLDOWN_COUNT] = {
 int16_t g_menu_selection = -1;
 MenuSelector g_menu_selector;
 IconButton g_busy_icon(BUSY_X, BUSY_Y, BUSY_GLYPH, 15, 2);
+// The screen under the busy symbol (two 16-pixel words of 16 rows a plane), and whether a
+// picture has been drawn over the symbol since it was shown.
+constexpr int BUSY_PLANE_BYTES = 2 * 2 * 16;
+uint8_t g_busy_under[4][BUSY_PLANE_BYTES];
+bool g_busy_saved = false;
+bool g_busy_covered = false;
 
 void help_viewer_follow() {
     if (g_setup_help_viewer.is_open) return;
@@ -159,6 +165,7 @@ void setup_pattern_fill() {
 
 void setup_picture_show() {
     picture_show(BACKGROUND_PICTURE, false);
+    g_busy_covered = true;
     // The picture is a whole screen: the bar and the message line go back over it.
     g_setup_menu_bar.open();
     g_setup_message_panel.open();
@@ -170,15 +177,20 @@ void setup_background_draw() {
 }
 
 void setup_busy_show() {
+    // What lies under the symbol, to put back when nothing has been drawn over it since.
+    const uint16_t words = plane_region_set(BUSY_X, BUSY_Y, BUSY_X + 15, BUSY_Y + 15);
+    g_busy_saved = words * 2 <= BUSY_PLANE_BYTES;
+    if (g_busy_saved)
+        for (int16_t plane = 0; plane < 4; ++plane) plane_save(plane, g_busy_under[plane]);
+    g_busy_covered = false;
     icon_draw(g_busy_icon);
 }
 
 void setup_busy_hide() {
-    // The background pattern again under the symbol's box; the picture leaves that corner
-    // of the desk bare.
-    for (int16_t y = BUSY_Y; y <= BUSY_Y + 15; ++y) {
-        fill_row_bytes(BUSY_X, BUSY_X + 15, y, 0);
-        draw_pattern_row_bytes(BUSY_X, BUSY_X + 15, y, BACKGROUND_WORD);
+    if (g_busy_saved && !g_busy_covered) {
+        plane_region_set(BUSY_X, BUSY_Y, BUSY_X + 15, BUSY_Y + 15);
+        for (int16_t plane = 0; plane < 4; ++plane) plane_restore(plane, g_busy_under[plane]);
     }
+    g_busy_saved = false;
     g_busy_icon.drawn = 0;
 }

@@ -64,7 +64,8 @@ TEST(SetupClock, DateFieldsAreHeldToTheirRanges) {
                             "key Enter", click_field(YEAR_BOX, 5), "type " + std::string(c.year),
                             "key Enter", click_field(SET_YES, 8), click_ok(), "wait 1"});
         EXPECT_EQ(message_lines(run).back(), "The system time has been set.") << c.day;
-        EXPECT_EQ(true_time_lines(run).back(), "True Time 12:00 PM EDT       " + std::string(c.shown))
+        EXPECT_EQ(true_time_lines(run).back(),
+                  "True Time 12:00 PM EDT       " + std::string(c.shown))
             << c.day << " " << c.year;
         // The PC clock itself keeps it: the next run starts there.
         const BelvuRun next = run_setup(dir, {"key Escape"}, "", "");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "host/host.h"
 #include "setup_run.h"
 
 namespace {
@@ -107,6 +108,44 @@ TEST(SetupMenus, InstallingSaysItComesFromDiskettes) {
     const BelvuRun run = run_setup(dir, {click_menu(4)});
     EXPECT_GE(drawn_index(run, 16, 89, "Start Installing"), 0);
     EXPECT_TRUE(drawn(run, "Belvu is installed from its diskettes."));
+}
+
+} // namespace
+
+namespace {
+
+// A shot compared with its reviewed golden; a new or changed picture is looked at first and
+// then copied into tests/golden by hand.
+void expect_golden(const std::string& dir, const std::string& shot) {
+    const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
+    EXPECT_TRUE(same_file(dir + "/" + shot, golden))
+        << dir << "/" << shot << " differs from " << golden;
+}
+
+// Rows y0..y1 of a shot, as RGB bytes.
+std::vector<uint8_t> shot_rows(const std::string& path, int y0, int y1) {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!host_png_read_rgb(path, &rgb, &w, &h) || w != 640 || h != 480) return {};
+    return std::vector<uint8_t>(rgb.begin() + 640 * 3 * y0, rgb.begin() + 640 * 3 * (y1 + 1));
+}
+
+TEST(SetupScreen, MainScreenAndEachMenuMatchTheirGoldens) {
+    const std::string dir = setup_folder("goldens");
+    const BelvuRun run = run_setup(
+        dir, {"shot setup-main.png", click_menu(1), "shot setup-menu-help.png", click_menu(2),
+              "shot setup-menu-datetime.png", click_menu(3), "shot setup-menu-settings.png",
+              click_menu(4), "shot setup-menu-install.png", click_menu(5),
+              "shot setup-menu-quit.png", "key Escape", "shot closed.png"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    for (const char* shot :
+         {"setup-main.png", "setup-menu-help.png", "setup-menu-datetime.png",
+          "setup-menu-settings.png", "setup-menu-install.png", "setup-menu-quit.png"})
+        expect_golden(dir, shot);
+    // After five menus, each in the place of the one before, the desk is as it was.
+    const std::vector<uint8_t> before = shot_rows(dir + "/setup-main.png", 0, 445);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == shot_rows(dir + "/closed.png", 0, 445));
 }
 
 } // namespace
