@@ -52,6 +52,7 @@ TEST(SetupSettings, PacificShowsItsOffsetAtOnceAndStoresIt) {
     EXPECT_EQ(s.zone, 11);
     EXPECT_EQ(s.std_offset, -480);
     EXPECT_EQ(message_lines(run).back(), "The settings have been saved.");
+    EXPECT_EQ(run.err.find("speaker"), std::string::npos) << run.err;
     EXPECT_NE(true_time_lines(run).back().find("PDT"), std::string::npos)
         << true_time_lines(run).back();
 }
@@ -155,6 +156,9 @@ TEST(SetupSettings, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(message_lines(run).back(), "Error trying to save the settings");
+    // The error signal: the buzz, low after high.
+    EXPECT_NE(run.err.find("speaker 120 Hz 150 ms\nhost: speaker 90 Hz 150 ms"), std::string::npos)
+        << run.err;
     EXPECT_EQ(file_bytes(dir + "/custime.dat"), before);
     EXPECT_EQ(fs::directory_iterator(dir)->path().filename().string().find(".tmp"),
               std::string::npos);

@@ -1,6 +1,7 @@
 // The parts of setup that need no screen: the offset texts and the clock image.
 #include <gtest/gtest.h>
 
+#include "core/core.h"
 #include "setup/setup.h"
 #include "timekeeping/timekeeping.h"
 
@@ -80,6 +81,35 @@ TEST(ClockImage, FieldsTicksAndPackedDigits) {
     EXPECT_EQ(to_packed_bcd(20), 0x20);
     EXPECT_EQ(to_packed_bcd(59), 0x59);
     EXPECT_EQ(to_packed_bcd(99), 0x99);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MessageFromLog, ShowsEachNewEntryOnceWithTheErrorSignal) {
+    error_log_init(g_error_log);
+    g_event_flags = 0;
+    message_from_log();
+    EXPECT_EQ(g_event_flags, 0);
+
+    error_add(MSG_NO_MEMORY, SEV_WARN, 624);
+    message_from_log();
+    EXPECT_STREQ(g_message_line, "*Warn *: No Memory Left, 0, ID 624");
+    EXPECT_EQ(g_event_flags, SETUP_EV_MESSAGE | SETUP_EV_BUZZ);
+
+    // Nothing new: the line and the flags stay as they are.
+    g_event_flags = 0;
+    message_set("something else", false);
+    g_event_flags = 0;
+    message_from_log();
+    EXPECT_STREQ(g_message_line, "something else");
+    EXPECT_EQ(g_event_flags, 0);
+
+    error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, 663);
+    message_from_log();
+    EXPECT_STREQ(g_message_line, "*Error*: Garbage In File, 0, ID 663");
+    error_log_init(g_error_log);
 }
 
 } // namespace
