@@ -109,3 +109,34 @@ TEST(SetupClock, WithoutSetSystemClockOnlyTheStatusLineMoves) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SetupClock, TheTrueTimeLineFollowsTheClock) {
+    const std::string dir = setup_folder("minutes");
+    const BelvuRun run = run_setup(dir, {"wait 61", "wait 60"});
+    std::vector<std::string> times;
+    for (const std::string& line : true_time_lines(run))
+        if (times.empty() || times.back() != line) times.push_back(line);
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_EQ(times[0], "True Time 12:00 PM EDT       Tue, Jun 21, 1994");
+    EXPECT_EQ(times[1], "True Time 12:01 PM EDT       Tue, Jun 21, 1994");
+    EXPECT_EQ(times[2], "True Time 12:02 PM EDT       Tue, Jun 21, 1994");
+}
+
+TEST(SetupClock, ADamagedOffsetFileIsIgnoredAndSaid) {
+    const std::string dir = setup_folder("damaged-offset");
+    for (const std::string text :
+         {"headless 12x\n", "headless\n", "sideways 5\n", "headless 99999999999999999\n"}) {
+        file_write(dir + "/pcclock.txt", std::vector<uint8_t>(text.begin(), text.end()));
+        const BelvuRun run = run_setup(dir, {"key Escape"}, "", "");
+        EXPECT_EQ(run.exit_code, 0) << text;
+        EXPECT_NE(run.err.find("pcclock.txt is damaged"), std::string::npos) << run.err;
+        // The PC clock is where a headless run's clock starts without an offset.
+        ASSERT_FALSE(true_time_lines(run).empty()) << text;
+        EXPECT_EQ(true_time_lines(run).front(), "True Time 12:00 AM EST       Sat, Jan  1, 1994")
+            << text;
+    }
+}
+
+} // namespace
