@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
+#include "host/host.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "belvu_run.h"
-#include "host/host.h"
+#include "host/png.h"
 
 namespace {
 

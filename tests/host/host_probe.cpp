@@ -4,6 +4,8 @@
 // mouse counts; 'w' prints the folder it runs in and the user's folder. With
 // HOST_PROBE_DATA_FILE set it is a program with shipped data marked by that file.
 #include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // side dark, on a black tile with the program's blue frame, in its 16 colours.
 //
 //   belvu-icon SIZE OUT.png      (SIZE 16 to 1024 pixels, square)
-#include "host/host.h"
+#include "host/png.h"
 
 #include <cmath>
 #include <cstdio>
