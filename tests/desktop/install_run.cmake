@@ -58,6 +58,21 @@ if(NOT status)
   message(SEND_ERROR "the status line was never drawn")
 endif()
 
+# setup, when it is built, is installed beside belvu and finds its own files the same way.
+if(HAS_SETUP)
+  expect_file(${PREFIX}/bin/setup)
+  file(WRITE ${WORK}/elsewhere/setup.script "key Escape\n")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${WORK}/home
+            XDG_DATA_DIRS=${WORK}/nowhere TZ=UTC
+            ${PREFIX}/bin/setup --headless --script setup.script
+    WORKING_DIRECTORY ${WORK}/elsewhere
+    RESULT_VARIABLE s_rc OUTPUT_VARIABLE s_out ERROR_VARIABLE s_err)
+  if(NOT s_rc EQUAL 0)
+    message(SEND_ERROR "the installed setup failed (${s_rc}): ${s_out}${s_err}")
+  endif()
+endif()
+
 # No data anywhere: one line that names the file and where it looked, and exit 66.
 file(RENAME ${PREFIX}/share/belvu ${PREFIX}/share/belvu-away)
 run_installed(m "")
