@@ -22,6 +22,8 @@ struct Clock {
     int64_t offset_ms = 0;
     // Settings are written to the run folder's offset file (host_run turns this on).
     bool persist = false;
+    // Started at a --clock time: a home zone named later does not move the reading.
+    bool reading_held = false;
     int64_t last_seen_day = 0;
     bool seen = false;
     bool midnight = false;
@@ -215,6 +217,33 @@ void clock_now(LocalDateTime* out) {
     out->second = s % 60;
 }
 
+// The host clock's offset so that it reads t now: t as the host's zone reads it, or the
+// home zone when the program named one.
+static void aim_host_clock(Clock& c, const LocalDateTime& t) {
+    tm parts{};
+    parts.tm_year = t.year - 1900;
+    parts.tm_mon = t.month - 1;
+    parts.tm_mday = t.day;
+    parts.tm_hour = t.hour;
+    parts.tm_min = t.minute;
+    parts.tm_sec = t.second;
+    parts.tm_isdst = -1;
+    time_t wanted = mktime(&parts);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The home zone's local time back to UTC: the offset is looked up at the moment
+        // itself, found from a first guess (exact but in the hour a summer change repeats).
+        const int64_t as_utc = (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 3600 +
+                               int64_t{t.minute} * 60 + t.second;
+        const int64_t guess = as_utc - int64_t{zone(static_cast<time_t>(as_utc))} * 60;
+        wanted = static_cast<time_t>(as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60);
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    c.offset_ms = static_cast<int64_t>(wanted) * 1000 -
+                  (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    c.seen = false;
+}
+
 bool clock_set(const LocalDateTime& t) {
     Clock& c = clk();
     if (c.is_virtual) {
@@ -223,32 +252,22 @@ bool clock_set(const LocalDateTime& t) {
         c.ticks = ticks_from_seconds(t.hour * 3600 + t.minute * 60 + t.second);
         c.ms_carry = 0;
     } else {
-        // The wanted local time as the host's zone reads it (or the home zone, when the
-        // program named one); the offset is what separates it from the host's clock now.
-        tm parts{};
-        parts.tm_year = t.year - 1900;
-        parts.tm_mon = t.month - 1;
-        parts.tm_mday = t.day;
-        parts.tm_hour = t.hour;
-        parts.tm_min = t.minute;
-        parts.tm_sec = t.second;
-        parts.tm_isdst = -1;
-        time_t wanted = mktime(&parts);
-        if (HostZoneOffsetFn zone = pc_clock_zone()) {
-            // The home zone's local time back to UTC: the offset is looked up at the moment
-            // itself, found from a first guess (exact but in the hour a summer change repeats).
-            const int64_t as_utc = (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 3600 +
-                                   int64_t{t.minute} * 60 + t.second;
-            const int64_t guess = as_utc - int64_t{zone(static_cast<time_t>(as_utc))} * 60;
-            wanted = static_cast<time_t>(as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60);
-        }
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        c.offset_ms = static_cast<int64_t>(wanted) * 1000 -
-                      (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-        c.seen = false;
+        aim_host_clock(c, t);
     }
     return !c.persist || pc_clock_save();
+}
+
+void clock_hold_reading() {
+    clk().reading_held = true;
+}
+
+bool clock_reading_held() {
+    return clk().reading_held;
+}
+
+void clock_aim(const LocalDateTime& t) {
+    Clock& c = clk();
+    if (!c.is_virtual) aim_host_clock(c, t);
 }
 
 bool clock_set_ticks(int32_t ticks) {

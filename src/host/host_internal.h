@@ -138,6 +138,12 @@ bool clock_set_ticks(int32_t ticks);
 int64_t clock_pc_offset_ms();
 // The home zone the PC clock keeps (host_rtc_keep_zone); null: the host's own local time.
 HostZoneOffsetFn pc_clock_zone();
+// The window's clock was started at a --clock time: a home zone named later keeps its
+// reading (clock_reading_held) rather than moving it by the zones' difference.
+void clock_hold_reading();
+bool clock_reading_held();
+// Host clock only: reads t now, without keeping the offset in the offset file.
+void clock_aim(const LocalDateTime& t);
 
 // ---- The PC clock's offset file (pc_clock.cpp) ------------------------------------------------
 // One small text file keeps the offset of each front end between runs, so a time set in setup

@@ -210,6 +210,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         }
     } else {
         clock_use_host(offset_for(cfg.clock));
+        if (!cfg.clock.empty()) clock_hold_reading();
         std::unique_ptr<FrontEnd> fe = make_window_front_end(cfg, &error);
         if (!fe) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());

@@ -80,5 +80,10 @@ HostZone host_time_zone(int year) {
 }
 
 void host_rtc_keep_zone(HostZoneOffsetFn offset_of) {
+    const bool hold = !clock_is_virtual() && clock_reading_held();
+    LocalDateTime reading{};
+    if (hold) clock_now(&reading);
     zone_offset_fn() = offset_of;
+    // Started at a --clock time, the clock goes on from it in whatever zone reads it.
+    if (hold) clock_aim(reading);
 }

@@ -69,4 +69,25 @@ TEST_F(PcZone, ATimeSetIsReadBackOnBothSidesOfASummerChange) {
     }
 }
 
+// A window started at a --clock time shows that time, even when the home zone the program
+// names afterwards is not the host's; without --clock the zone moves the reading.
+TEST_F(PcZone, AClockStartTimeIsKeptWhenTheHomeZoneIsNamed) {
+    const LocalDateTime start{2026, 3, 20, 12, 0, 0};
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "--clock" : "no --clock");
+        host_rtc_keep_zone(nullptr);
+        clock_use_host(0);
+        clock_set(start); // as the host's zone (New York) reads it
+        if (held) clock_hold_reading();
+        host_rtc_keep_zone(kolkata);
+        LocalDateTime t{};
+        clock_now(&t);
+        const int64_t moved = seconds_of(t) - seconds_of(start);
+        if (held)
+            EXPECT_LE(std::llabs(moved), 2);
+        else
+            EXPECT_LE(std::llabs(moved - (330 + 240) * 60), 2); // EDT to +5:30
+    }
+}
+
 } // namespace
