@@ -9,6 +9,7 @@ endif()
 install(DIRECTORY ${BELVU_SHARE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/belvu
   PATTERN "last.stt" EXCLUDE
   PATTERN "custime.dat" EXCLUDE
+  PATTERN "pcclock.txt" EXCLUDE
   PATTERN "snap*.pcx" EXCLUDE
   PATTERN "*.png" EXCLUDE
   PATTERN "*.tmp" EXCLUDE)
