@@ -58,7 +58,10 @@ void settings_follow_host_zone(TimeSettings& record, const HostZone& host) {
         if (zone == ZONE_OTHER) continue;
         const uint16_t code = g_zone_codes[zone];
         const int16_t zone_rule = static_cast<int16_t>((code >> 4) & 0x0F);
-        if (zone_code_offset(code) != host.std_offset || (zone_rule > 1) != (rule > 1)) continue;
+        // The same offset and the same summer rule (0 and 1 both mean none): Central Europe's
+        // rule ends in September, so today's October end is the British rule, zone "Other".
+        const bool same_rule = zone_rule > 1 ? zone_rule == rule : rule <= 1;
+        if (zone_code_offset(code) != host.std_offset || !same_rule) continue;
         record.zone = static_cast<uint8_t>(zone);
         record.std_offset = host.std_offset;
         record.summer_rule = static_cast<uint8_t>(zone_rule > 1 ? zone_rule : SUMMER_NONE);

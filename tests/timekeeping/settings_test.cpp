@@ -80,6 +80,9 @@ TEST_F(CustimeFile, MissingFileTakesTheHostZone) {
         {"Asia/Kolkata", 3, 330, 1, ' ', 'I'},
         {"Pacific/Honolulu", 3, -600, 1, ' ', 'H'}, // zone 13 has summer time, Hawaii none
         {"EET-2EEST,M3.5.0/3,M10.5.0/4", 3, 120, 3, 'E', 'E'},
+        // Central Europe since 1996 ends summer time in October: not the zone's September rule.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 3, 60, 3, 'C', 'E'},
+        {"GMT0BST,M3.5.0/1,M10.5.0", 5, 0, 3, 0, 0},
         {"EET-2EEST,M3.5.0/3,M9.5.0/4", 3, 120, 4, 'E', 'E'},
         {"NZST-12NZDT,M4.1.0,M10.5.0", 3, 720, 2, 'N', 'Z'},
         {"AEST-10AEDT,M10.1.0,M4.1.0/3", 3, 600, 1, 'A', 'E'}, // a southern summer: no rule
