@@ -259,10 +259,12 @@ struct QuizState {
     int16_t correct_slot; // answer position 1..4 of the right name
     int16_t question_count;
     char answers[QUIZ_ANSWER_COUNT][QUIZ_ANSWER_CHARS + 1];
-    char score_text[10]; // "%d / %d" of right and right + wrong, or empty
+    // "%d / %d" of right and right + wrong, or empty; the Score field shows 9 characters, the
+    // buffer holds the widest pair of 16-bit counts.
+    char score_text[16];
     QuizCandidate candidates[QUIZ_CANDIDATE_COUNT];
     int16_t candidate_count;
-    int16_t threshold;
+    int16_t threshold; // a newcomer must be nearer than this: the farthest kept once full
 };
 extern QuizState g_quiz;
 

@@ -60,6 +60,19 @@ int16_t angle_gap(Angle a, Angle b) {
     return static_cast<int16_t>(d > 32767 ? 32767 : d);
 }
 
+// The first candidate from 1 on with the largest distance.
+int farthest_candidate() {
+    const QuizState& q = g_quiz;
+    int farthest = 1;
+    for (int c = 2; c < QUIZ_CANDIDATE_COUNT; ++c)
+        if (q.candidates[c].distance > q.candidates[farthest].distance) farthest = c;
+    return farthest;
+}
+
+int16_t farthest_distance() {
+    return g_quiz.candidates[farthest_candidate()].distance;
+}
+
 void score_format() {
     QuizState& q = g_quiz;
     std::snprintf(q.score_text, sizeof q.score_text, "%d / %d", q.right, q.right + q.wrong);
@@ -69,20 +82,19 @@ void answers_clear() {
     for (auto& a : g_quiz.answers) a[0] = '\0';
 }
 
-// Offers feature q of the table at distance d: the six places fill first, then a nearer one
-// replaces the farthest (the first of equals) and the bar drops to the replaced distance.
+// Offers a feature at distance d: the six places fill first; then a nearer one replaces the
+// farthest kept (the first of equals), and the bar is always the farthest distance kept, so
+// the six nearest stay.
 void candidate_offer(const char* name, int16_t d) {
     QuizState& q = g_quiz;
     if (d >= q.threshold || d < QUIZ_NEAR) return;
     if (q.candidate_count < QUIZ_CANDIDATE_COUNT) {
         q.candidates[q.candidate_count++] = QuizCandidate{name, d};
+        if (q.candidate_count == QUIZ_CANDIDATE_COUNT) q.threshold = farthest_distance();
         return;
     }
-    int farthest = 1;
-    for (int c = 2; c < QUIZ_CANDIDATE_COUNT; ++c)
-        if (q.candidates[c].distance > q.candidates[farthest].distance) farthest = c;
-    q.threshold = q.candidates[farthest].distance;
-    q.candidates[farthest] = QuizCandidate{name, d};
+    q.candidates[farthest_candidate()] = QuizCandidate{name, d};
+    q.threshold = farthest_distance();
 }
 
 void candidates_gather(const TableHeader& t, int16_t clicked) {
