@@ -162,7 +162,8 @@ struct OutputLines {
 extern OutputLines g_output_lines;
 
 // Seams filled by other parts at start-up; until then there is no quiz and no information file.
-// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer, 3 answered.
+// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer, 3
+// answered.
 using QuizPhaseFn = int16_t (*)();
 using QuizBuildFn = void (*)();
 void ident_set_quiz_hooks(QuizPhaseFn phase, QuizBuildFn build_question);

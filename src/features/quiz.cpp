@@ -105,7 +105,8 @@ void candidates_gather(const TableHeader& t, int16_t clicked) {
     const char* own = feature_name(t, static_cast<uint16_t>(clicked));
     QuizState& q = g_quiz;
     q.candidates[0] = QuizCandidate{own, 0};
-    for (int c = 1; c < QUIZ_CANDIDATE_COUNT; ++c) q.candidates[c] = QuizCandidate{nullptr, QUIZ_FAR};
+    for (int c = 1; c < QUIZ_CANDIDATE_COUNT; ++c)
+        q.candidates[c] = QuizCandidate{nullptr, QUIZ_FAR};
     q.candidate_count = 1;
     q.threshold = QUIZ_FAR;
     if (own[0] == '\0') return;

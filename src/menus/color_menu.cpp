@@ -27,8 +27,8 @@ constexpr char ROTATION_TEXTS[] = "A\0B\0C\0D\0E";
 
 SwatchField* swatch_row(const char* label, int16_t id, int16_t* swatch, const int16_t* cells,
                         int16_t cell_style) {
-    return new (std::nothrow) SwatchField(label, id, swatch, cells, SWATCH_CELLS,
-                                          SWATCH_CELL_CHARS, cell_style, SWATCH_BACKGROUND, 1, 0);
+    return new (std::nothrow) SwatchField(label, id, swatch, cells, SWATCH_CELLS, SWATCH_CELL_CHARS,
+                                          cell_style, SWATCH_BACKGROUND, 1, 0);
 }
 
 // Anything touched: the colour words are derived again and the globe redrawn with them.
@@ -47,9 +47,9 @@ void color_menu_fill() {
     menu_add(m, swatch_row("Grid   ", 2, &s.grid_swatch, CELLS_G, CELL_CROSS));
     menu_add(m, swatch_row("Tropics", 5, &s.tropics_swatch, CELLS_G, CELL_LINE));
     menu_add(m, swatch_row("Cities ", 3, &s.city_swatch, CELLS_B, CELL_SYMBOLS));
-    menu_add(m, new (std::nothrow) ChoiceField("Political Coloring", 4,
-                                               &g_view_options.political_rotation,
-                                               ROTATION_VALUES, ROTATION_TEXTS, 5, 1, 0));
+    menu_add(m, new (std::nothrow)
+                    ChoiceField("Political Coloring", 4, &g_view_options.political_rotation,
+                                ROTATION_VALUES, ROTATION_TEXTS, 5, 1, 0));
     menu_set_on_change(m, color_menu_on_change);
     add_ok_clear_cancel_help(m);
 }

@@ -60,11 +60,11 @@ void distance_menu_fill() {
     g_distance_field =
         new (std::nothrow) DisplayField("Distance  ", 3, g_output_lines.distance_text, 10);
     menu_add(m, g_distance_field);
-    g_set_origin_button = new (std::nothrow)
-        SelectButton("Set Origin (F4)", SET_ORIGIN_ID, &g_set_origin_pressed, 1);
+    g_set_origin_button =
+        new (std::nothrow) SelectButton("Set Origin (F4)", SET_ORIGIN_ID, &g_set_origin_pressed, 1);
     menu_add(m, g_set_origin_button);
-    menu_add(m, new (std::nothrow)
-                    YesNoField("Origin", 5, &id.origin_mode, "Previous\0Fixed", 13, 0));
+    menu_add(m,
+             new (std::nothrow) YesNoField("Origin", 5, &id.origin_mode, "Previous\0Fixed", 13, 0));
     menu_add(m, new (std::nothrow)
                     ChoiceField("Show ", 6, &id.show_mode, SHOW_VALUES, SHOW_TEXTS, 3, 15, 0));
     menu_set_on_open(m, distance_menu_on_open);

@@ -47,8 +47,7 @@ void find_menu_on_open() {
 // Ok or Enter, whatever was touched: the eye flies to the feature found.
 void find_menu_on_change(uint16_t) {
     g_view_options.find_kinds = static_cast<uint8_t>(g_find_kinds);
-    if (g_find_go_to &&
-        camera_go_to_feature(g_camera, identified_target(g_identification), 1) != 0)
+    if (g_find_go_to && camera_go_to_feature(g_camera, identified_target(g_identification), 1) != 0)
         event_raise(static_cast<EventFlags>(EV_EYE_MOVED | EV_MARK_CENTRE));
     g_find_go_to = 0;
 }
@@ -96,10 +95,9 @@ void find_menu_fill() {
     menu_add(m, g_find_next_button);
     menu_add(m, new (std::nothrow)
                     ChoiceField("Kind  ", 3, &g_find_kinds, KIND_VALUES, KIND_TEXTS, 4, 9, 1));
-    menu_add(m, new (std::nothrow) YesNoField("Search  ", 4, &g_view_options.find_scope,
-                                              "Local\0Global", 11, 1));
     menu_add(m, new (std::nothrow)
-                    YesNoField("Go To Feature ", 5, &g_find_go_to, "No\0Yes", 5, 0));
+                    YesNoField("Search  ", 4, &g_view_options.find_scope, "Local\0Global", 11, 1));
+    menu_add(m, new (std::nothrow) YesNoField("Go To Feature ", 5, &g_find_go_to, "No\0Yes", 5, 0));
     menu_set_on_open(m, find_menu_on_open);
     menu_set_on_change(m, find_menu_on_change);
     add_ok_help(m);
