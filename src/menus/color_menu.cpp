@@ -5,6 +5,7 @@
 #include "core/core.h"
 #include "features/features.h"
 #include "menus/menus_internal.h"
+#include "render/render.h"
 #include "views/views.h"
 
 namespace {
@@ -31,6 +32,13 @@ SwatchField* swatch_row(const char* label, int16_t id, int16_t* swatch, const in
                                           cell_style, SWATCH_BACKGROUND, 1, 0);
 }
 
+// The Cities cells show two map symbols as the globe draws them by day.
+const uint8_t* symbol_rows(int16_t code) {
+    if (code < 0 || code >= SYMBOL_CODE_COUNT) return nullptr;
+    const int bitmap = SYMBOL_TABLE[code] & 0xFF;
+    return bitmap < SYMBOL_BITMAP_COUNT ? SYMBOL_BITMAPS[bitmap] : nullptr;
+}
+
 // Anything touched: the colour words are derived again and the globe redrawn with them.
 void color_menu_on_change(uint16_t mask) {
     if (mask == 0) return;
@@ -50,6 +58,7 @@ void color_menu_fill() {
     menu_add(m, new (std::nothrow)
                     ChoiceField("Political Coloring", 4, &g_view_options.political_rotation,
                                 ROTATION_VALUES, ROTATION_TEXTS, 5, 1, 0));
+    swatch_set_symbol_rows(symbol_rows);
     menu_set_on_change(m, color_menu_on_change);
     add_ok_clear_cancel_help(m);
 }

@@ -28,7 +28,7 @@ int16_t g_first_search = 1;
 TextField* g_name_field = nullptr;
 SelectButton* g_find_next_button = nullptr;
 
-constexpr int16_t KIND_VALUES[] = {0x20, 0x60, 0x10, 0x70};
+constexpr int16_t KIND_VALUES[] = {FIND_POLITICAL, FIND_AREAS, FIND_POINTS, FIND_ANYTHING};
 constexpr char KIND_TEXTS[] = "Political\0Areas    \0Points   \0Anything ";
 
 void find_menu_on_open() {
