@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -244,6 +245,21 @@ bool same_picture(const std::string& a, const std::string& b) {
     return wa == wb && ha == hb && pa == pb;
 }
 
+// How many pixels of two 640x480 shots differ (-1 when either cannot be read).
+int pixels_differing(const std::string& a, const std::string& b) {
+    std::vector<uint8_t> pa, pb;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    if (!host_png_read_rgb(a, &pa, &wa, &ha) || !host_png_read_rgb(b, &pb, &wb, &hb)) return -1;
+    if (pa.size() != pb.size()) return -1;
+    int n = 0;
+    for (size_t i = 0; i < pa.size(); i += 3)
+        if (!std::equal(pa.begin() + static_cast<std::ptrdiff_t>(i),
+                        pa.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                        pb.begin() + static_cast<std::ptrdiff_t>(i)))
+            ++n;
+    return n;
+}
+
 // A shot compared with its reviewed golden in tests/golden, by decoded colours.
 void expect_golden(const std::string& dir, const std::string& shot) {
     const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
@@ -461,6 +477,7 @@ TEST(ColorMenu, BordersOffStoresZeroAndDrawsNone) {
     run(with, {START, "wait 1", "shot on.png"});
     EXPECT_FALSE(same_picture(with + "/on.png", other + "/off.png")) << "no border was drawn";
     expect_golden(dir, "tool-color-idle.png");
+    expect_golden(dir, "tool-color-off.png");
 }
 
 TEST(ColorMenu, RotationRecoloursThePoliticalMap) {
@@ -491,6 +508,8 @@ const std::string SET_ORIGIN = click(40, row_middle(3));
 const std::string SHOW_ON = click(label_end(5) + 8 * 15 + 40, row_middle(5));
 const std::string DISTANCE_OK = press_ok(6);
 const std::string EAST_CLICK = click(380, 254);
+// North-east of Centreville: a route off the equator's grid line.
+const std::string NORTH_EAST_CLICK = click(400, 190);
 
 TEST(DistanceMenu, ShowsTheTextsAndSetsTheOrigin) {
     const std::string dir = map_folder("distance");
@@ -521,13 +540,14 @@ TEST(DistanceMenu, ShowsTheTextsAndSetsTheOrigin) {
 TEST(DistanceMenu, ShowDistanceAndRouteDrawsTheRoute) {
     const std::string dir = map_folder("distance-route");
     run(dir, {START, CENTRE, open_menu("Distance"), SET_ORIGIN, SHOW_ON, DISTANCE_OK, "wait 1",
-              EAST_CLICK, "wait 1", "shot tool-distance-route.png"});
+              NORTH_EAST_CLICK, "wait 1", "shot tool-distance-route.png"});
     ASSERT_TRUE(read_last_view(dir));
     EXPECT_EQ(g_identification.show_mode, 2);
     const std::string plain = map_folder("distance-no-route");
-    run(plain, {START, CENTRE, open_menu("Distance"), SET_ORIGIN, DISTANCE_OK, "wait 1", EAST_CLICK,
-                "wait 1", "shot no-route.png"});
-    EXPECT_FALSE(same_picture(dir + "/tool-distance-route.png", plain + "/no-route.png"));
+    run(plain, {START, CENTRE, open_menu("Distance"), SET_ORIGIN, DISTANCE_OK, "wait 1",
+                NORTH_EAST_CLICK, "wait 1", "shot no-route.png"});
+    // The route is a line of some 90 pixels; nothing else differs but a few of the marks.
+    EXPECT_GT(pixels_differing(dir + "/tool-distance-route.png", plain + "/no-route.png"), 60);
     expect_golden(dir, "tool-distance-route.png");
 }
 
