@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -16,7 +16,7 @@
 
 #include "camera/camera.h"
 #include "features/features.h"
-#include "host/host.h"
+#include "host/png.h"
 #include "mapwrite/mapwrite.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
