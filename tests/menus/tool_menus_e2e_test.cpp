@@ -379,6 +379,41 @@ TEST(FindMenu, ReopenedMenuIsEmptyAndReadyWithGoToYes) {
     expect_golden(dir, "tool-find-idle.png");
 }
 
+TEST(FindMenu, TheOriginRuleRunsBeforeTheFirstSearchOnly) {
+    const std::string dir = map_folder("find-origin");
+    // Centreville clicked first; both ports lie 4 degrees from it and 8 from each other.
+    const BelvuRun r = run(dir, {START, CENTRE, open_menu("Find"), KIND_BACK, SEARCH_LOCAL,
+                                 NAME_BOX, "type port", "key F4"});
+    std::string alpha, beta;
+    for (const std::string& l : feature_lines(r)) {
+        if (l.rfind("City: Port Alpha", 0) == 0) alpha = l;
+        if (l.rfind("City: Port Beta", 0) == 0) beta = l;
+    }
+    ASSERT_FALSE(alpha.empty());
+    ASSERT_FALSE(beta.empty());
+    // The kilometres at the end of the line.
+    const auto km = [](const std::string& l) {
+        return std::atoi(l.substr(l.rfind("E ") + 2).c_str());
+    };
+    // Measured from Centreville both times (about 445 km), not from Port Alpha the second time
+    // (twice as far).
+    EXPECT_NEAR(km(alpha), 445, 2) << alpha;
+    EXPECT_NEAR(km(beta), 445, 2) << beta;
+}
+
+TEST(FindMenu, OkStraightensTheViewOverTheFeature) {
+    const std::string dir = map_folder("find-view", CENTREVILLE, [] {
+        g_camera.elevation = deg(30);
+        g_camera.azimuth = deg(90);
+    });
+    run(dir, {START, open_menu("Find"), SEARCH_LOCAL, NAME_BOX, "type old p", FIND_OK, "wait 1"});
+    ASSERT_TRUE(read_last_view(dir));
+    EXPECT_EQ(g_camera.elevation, 0);
+    EXPECT_EQ(g_camera.azimuth, 0);
+    EXPECT_EQ(g_camera.lat, deg(4));
+    EXPECT_EQ(g_identification.point_lat, deg(4));
+}
+
 // The shipped map: the judge's own places, when the map data has been built.
 TEST(FindMenu, ShippedMapFindsParisAndNewYork) {
     const std::string dir = shipped_folder("tool-find-shipped");
