@@ -340,6 +340,21 @@ TEST(FindMenu, LocalScopeKindsWordsAndFindNext) {
     EXPECT_EQ(g_view_options.find_kinds, FIND_POINTS);
 }
 
+TEST(FindMenu, TheFindNextButtonStepsOnLikeF4) {
+    const std::string dir = map_folder("find-next-button");
+    const std::string find_next = click(40, row_middle(1));
+    const BelvuRun r = run(dir, {START, open_menu("Find"), KIND_BACK, SEARCH_LOCAL, NAME_BOX,
+                                 "type port", find_next, "wait 61", find_next, FIND_OK});
+    std::vector<std::string> found;
+    for (const std::string& l : feature_lines(r))
+        if (found.empty() || found.back() != l) found.push_back(l);
+    ASSERT_GE(found.size(), 3u);
+    EXPECT_EQ(found[found.size() - 2].rfind("City: Port Beta", 0), 0u) << found[found.size() - 2];
+    // Released after each search: the second press steps on again (a time-out between the
+    // two presses searches nothing).
+    EXPECT_EQ(found.back().rfind("City: Old Port", 0), 0u) << found.back();
+}
+
 TEST(FindMenu, OneLetterFindsNothingAndWordsInsideDoNot) {
     const std::string dir = map_folder("find-letters");
     const BelvuRun r =
