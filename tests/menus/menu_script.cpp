@@ -26,9 +26,9 @@ int button_y(int rows) {
 std::string open_menu(const std::string& title) {
     // Inside each title button, whose left edge is where its label is drawn.
     static const std::map<std::string, int> x = {
-        {"Help", 36},     {"Save/Quit", 100}, {"Move", 170},  {"View", 220},
-        {"Find", 268},    {"Distance", 330},  {"Style", 400}, {"Color", 456},
-        {"Date", 508},    {"Time", 556},      {"Quiz", 604}};
+        {"Help", 36},  {"Save/Quit", 100}, {"Move", 170},  {"View", 220},
+        {"Find", 268}, {"Distance", 330},  {"Style", 400}, {"Color", 456},
+        {"Date", 508}, {"Time", 556},      {"Quiz", 604}};
     return click(x.at(title), 44);
 }
 

@@ -26,11 +26,11 @@ std::string last_feature(const BelvuRun& run) {
 
 TEST(MoveMenu, LongitudeBeyond180IsTheAntimeridianAndLatitudeStopsAtThePole) {
     const std::string dir = run_folder("move-limits");
-    const BelvuRun run = run_belvu(
-        dir, with_globe({open_menu("Move"), click_box(LON, NUMBER_LABEL), "type 200", "key Enter",
-                         press_ok(MOVE_ROWS), "click 320 254", open_menu("Move"),
-                         click_box(LAT, NUMBER_LABEL), "type 100", "key Enter",
-                         press_ok(MOVE_ROWS), open_menu("Move")}));
+    const BelvuRun run =
+        run_belvu(dir, with_globe({open_menu("Move"), click_box(LON, NUMBER_LABEL), "type 200",
+                                   "key Enter", press_ok(MOVE_ROWS), "click 320 254",
+                                   open_menu("Move"), click_box(LAT, NUMBER_LABEL), "type 100",
+                                   "key Enter", press_ok(MOVE_ROWS), open_menu("Move")}));
     ASSERT_EQ(run.exit_code, 0) << run.out;
     // The point under the middle of the screen lies on the 180th meridian.
     EXPECT_TRUE(contains(feature_lines(run), "0^00'N, 180^00'")) << last_feature(run);
@@ -45,13 +45,13 @@ TEST(MoveMenu, LongitudeBeyond180IsTheAntimeridianAndLatitudeStopsAtThePole) {
 TEST(MoveMenu, AltitudeKeepsWithinItsLimitsInTheChosenUnits) {
     // Typed in kilometres: 50 is raised (the eye stops at 250 km), 20000 comes down to 15000.
     const std::string dir = run_folder("move-altitude");
-    const BelvuRun low = run_belvu(dir, with_globe({open_menu("Move"), click_box(ALT, NUMBER_LABEL),
-                                                    "type 50", "key Enter", press_ok(MOVE_ROWS),
-                                                    "wait 1"}));
+    const BelvuRun low =
+        run_belvu(dir, with_globe({open_menu("Move"), click_box(ALT, NUMBER_LABEL), "type 50",
+                                   "key Enter", press_ok(MOVE_ROWS), "wait 1"}));
     EXPECT_NE(last_status(low).find("Altitude 250 Km"), std::string::npos) << last_status(low);
-    const BelvuRun high = run_belvu(dir, with_globe({open_menu("Move"), click_box(ALT, NUMBER_LABEL),
-                                                     "type 20000", "key Enter", press_ok(MOVE_ROWS),
-                                                     "wait 1"}));
+    const BelvuRun high =
+        run_belvu(dir, with_globe({open_menu("Move"), click_box(ALT, NUMBER_LABEL), "type 20000",
+                                   "key Enter", press_ok(MOVE_ROWS), "wait 1"}));
     EXPECT_NE(last_status(high).find("Altitude 15000 Km"), std::string::npos) << last_status(high);
 
     // In nautical miles the highest altitude is more than the 16-bit distance from the Earth's
@@ -68,11 +68,11 @@ TEST(MoveMenu, AltitudeKeepsWithinItsLimitsInTheChosenUnits) {
 TEST(MoveMenu, FranceFrom400Km) {
     const std::string dir = shipped_folder("move-france");
     if (dir.empty()) GTEST_SKIP() << "the map data has not been built";
-    const BelvuRun run = run_belvu(
-        dir, with_globe({open_menu("Move"), click_box(LAT, NUMBER_LABEL), "type 48", "key Enter",
-                         click_box(LON, NUMBER_LABEL), "type 2", "key Enter",
-                         click_box(ALT, NUMBER_LABEL), "type 400", "key Enter",
-                         press_ok(MOVE_ROWS), "wait 1", "click 320 254", "wait 1"}));
+    const BelvuRun run =
+        run_belvu(dir, with_globe({open_menu("Move"), click_box(LAT, NUMBER_LABEL), "type 48",
+                                   "key Enter", click_box(LON, NUMBER_LABEL), "type 2", "key Enter",
+                                   click_box(ALT, NUMBER_LABEL), "type 400", "key Enter",
+                                   press_ok(MOVE_ROWS), "wait 1", "click 320 254", "wait 1"}));
     ASSERT_EQ(run.exit_code, 0) << run.out;
     EXPECT_NE(last_status(run).find("Altitude 400 Km"), std::string::npos) << last_status(run);
     EXPECT_EQ(last_feature(run).rfind("Country: France", 0), 0u) << last_feature(run);

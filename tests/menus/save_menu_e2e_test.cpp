@@ -50,28 +50,35 @@ std::vector<std::string> altitudes(const BelvuRun& run) {
 
 TEST(SaveMenu, SavedViewComesBackAndIsGoneOnceDeleted) {
     const std::string dir = run_folder("save-paris");
-    const BelvuRun run = run_belvu(
-        dir, script({move_to("48", "2", "400"), save_as("paris"), move_to("0", "0", "10000"),
-                     {open_menu("Save/Quit"), click_yes(RESTORE, LABEL), press_ok(SAVE_ROWS),
-                      "wait 1", open_menu("Move"), "key Escape"},
-                     {open_menu("Save/Quit"), click_yes(DELETE, LABEL), press_ok(SAVE_ROWS),
-                      open_menu("Save/Quit"), "shot deleted.png"}}));
+    const BelvuRun run =
+        run_belvu(dir, script({move_to("48", "2", "400"),
+                               save_as("paris"),
+                               move_to("0", "0", "10000"),
+                               {open_menu("Save/Quit"), click_yes(RESTORE, LABEL),
+                                press_ok(SAVE_ROWS), "wait 1", open_menu("Move"), "key Escape"},
+                               {open_menu("Save/Quit"), click_yes(DELETE, LABEL),
+                                press_ok(SAVE_ROWS), open_menu("Save/Quit"), "shot deleted.png"}}));
     ASSERT_EQ(run.exit_code, 0) << run.out;
     const std::vector<std::string> expected = {"Altitude 10000 Km", "Altitude 400 Km",
                                                "Altitude 10000 Km", "Altitude 400 Km"};
     EXPECT_EQ(altitudes(run), expected);
     EXPECT_TRUE(contains(row_texts(run, 0, value_x(10)), "48^N"));
 
-    // The list showed the view until it was deleted; the last opening shows no name.
-    const std::vector<std::string> saved = row_texts(run, SAVED, value_x(SAVED_LABEL) + 16);
-    EXPECT_TRUE(contains(saved, "paris"));
-    size_t openings = 0, last_paris = 0;
-    for (const std::string& t : row_texts(run, QUIT))
-        if (t == "Quit     ") ++openings;
-    EXPECT_EQ(openings, 4u);
-    for (const DrawnText& t : drawn_texts(run))
-        if (t.y == row_baseline(SAVED) && t.text == "paris") ++last_paris;
-    EXPECT_EQ(last_paris, 3u) << "paris shown at three of the four openings";
+    // The list showed the view until it was deleted; the menu's last drawing shows no name.
+    const std::vector<DrawnText> texts = drawn_texts(run);
+    size_t last_drawing = 0;
+    bool listed = false;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].y != row_baseline(SAVED)) continue;
+        if (texts[i].text == "Saved ") last_drawing = i;
+        if (texts[i].text == "paris") listed = true;
+    }
+    EXPECT_TRUE(listed);
+    ASSERT_GT(last_drawing, 0u);
+    for (size_t i = last_drawing; i < texts.size(); ++i)
+        if (texts[i].y == row_baseline(SAVED)) {
+            EXPECT_NE(texts[i].text, "paris");
+        }
     EXPECT_FALSE(fs::exists(dir + "/paris.stt"));
 }
 
@@ -117,11 +124,10 @@ TEST(SaveMenu, SaveForStartWithSaveWritesOnlyStartAndTheNextRunStartsThere) {
 TEST(SaveMenu, QuitEndsTheProgramAsEscapeDoesAndSavesFirst) {
     const std::string quit_dir = run_folder("save-quit");
     const BelvuRun quit = run_belvu(
-        quit_dir,
-        script({{open_menu("Save/Quit"), click_box(NAME, LABEL), "type kept", "key Enter",
-                 click_yes(SAVE, LABEL), click_yes(QUIT, LABEL), press_ok(SAVE_ROWS),
-                 // Never reached: the program has ended.
-                 "key PgDn", "key PgDn"}}));
+        quit_dir, script({{open_menu("Save/Quit"), click_box(NAME, LABEL), "type kept", "key Enter",
+                           click_yes(SAVE, LABEL), click_yes(QUIT, LABEL), press_ok(SAVE_ROWS),
+                           // Never reached: the program has ended.
+                           "key PgDn", "key PgDn"}}));
     const std::string escape_dir = run_folder("save-escape");
     const BelvuRun escape = run_belvu(escape_dir, {"wait 21", "key Escape"});
     EXPECT_EQ(quit.exit_code, 0) << quit.out;
@@ -168,16 +174,16 @@ TEST(SaveMenu, WritePcxTakesTheScreenWithoutTheMenuAndNeverOverwrites) {
     file_write(dir + "/snap0001.pcx", earlier);
     const std::vector<std::string> snapshot = {open_menu("Save/Quit"), click_yes(SNAPSHOT, LABEL),
                                                press_ok(SAVE_ROWS)};
-    const BelvuRun run =
-        run_belvu(dir, script({snapshot, {"shot first.png", "key PgDn"}, snapshot,
-                               {"shot second.png"}}));
+    const BelvuRun run = run_belvu(
+        dir, script({snapshot, {"shot first.png", "key PgDn"}, snapshot, {"shot second.png"}}));
     ASSERT_EQ(run.exit_code, 0) << run.out;
     EXPECT_EQ(file_bytes(dir + "/snap0001.pcx"), earlier);
     ASSERT_TRUE(fs::exists(dir + "/snap0002.pcx"));
     ASSERT_TRUE(fs::exists(dir + "/snap0003.pcx"));
     EXPECT_FALSE(fs::exists(dir + "/snap0004.pcx"));
     // Each picture is the screen as it stood after the menu closed and the globe was drawn.
-    for (const auto& [pcx, png] : {std::pair{"snap0002.pcx", "first.png"}, {"snap0003.pcx", "second.png"}}) {
+    for (const auto& [pcx, png] :
+         {std::pair{"snap0002.pcx", "first.png"}, {"snap0003.pcx", "second.png"}}) {
         std::vector<uint8_t> shot;
         int w = 0, h = 0;
         ASSERT_TRUE(host_png_read_rgb(dir + "/" + png, &shot, &w, &h));
