@@ -58,7 +58,12 @@ void date_menu_on_change(uint16_t mask) {
         local.month = g_date_month;
         calendar_set_year(local, g_date_year);
         calendar_compute_cycle_day(local);
+        const int16_t offset_at_open = local.offset;
         g_sim_clock.sim_minutes = calendar_to_minutes(local);
+        // The record still holds the offset of the opening moment; a date on the other side
+        // of a summer-time change is read with its own offset, so the typed time is shown.
+        zone_local_time(g_sim_clock);
+        g_sim_clock.sim_minutes += offset_at_open - g_zone_state.local_date.offset;
         simclock_rebase(g_sim_clock);
     }
     event_raise(static_cast<EventFlags>(EV_REDRAW | EV_TIME_SET));
