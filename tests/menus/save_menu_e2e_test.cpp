@@ -82,6 +82,19 @@ TEST(SaveMenu, SavedViewComesBackAndIsGoneOnceDeleted) {
     EXPECT_FALSE(fs::exists(dir + "/paris.stt"));
 }
 
+TEST(SaveMenu, RestoreAndDeleteTogetherOnlyRestore) {
+    const std::string dir = run_folder("save-restore-delete");
+    const BelvuRun run =
+        run_belvu(dir, script({move_to("48", "2", "400"),
+                               save_as("paris"),
+                               move_to("0", "0", "10000"),
+                               {open_menu("Save/Quit"), click_yes(RESTORE, LABEL),
+                                click_yes(DELETE, LABEL), press_ok(SAVE_ROWS), "wait 1"}}));
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(altitudes(run).back(), "Altitude 400 Km");
+    EXPECT_TRUE(fs::exists(dir + "/paris.stt"));
+}
+
 TEST(SaveMenu, EveryYesNoFieldOpensAtNo) {
     // Yes everywhere but Quit, then Cancel; opened again, every field reads No.
     const std::string dir = run_folder("save-reopen");
