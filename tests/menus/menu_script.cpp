@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "host/host.h"
+#include "host/png.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "camera/camera.h"
 #include "core/core.h"
 #include "fixmath/fixmath.h"
-#include "host/host.h"
+#include "host/run.h"
 #include "menus/menus.h"
 #include "timekeeping/timekeeping.h"
 

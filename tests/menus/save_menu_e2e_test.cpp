@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "host/host.h"
+#include "host/png.h"
 #include "menu_script.h"
 
 namespace {
