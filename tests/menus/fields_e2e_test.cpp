@@ -157,9 +157,27 @@ TEST(MenuFields, HelpButtonAndF1ShowTheMenusTopicAndAClickShowsTheFields) {
     EXPECT_TRUE(shown(button, "Move: put the eye over a place, set its"));
     EXPECT_TRUE(shown(button, "Latitude: degrees north or south of the"));
 
-    const BelvuRun f1 = run_belvu(dir, script({{open_menu("View"), "key F1", "shot f1.png"}}));
-    ASSERT_EQ(f1.exit_code, 0) << f1.out;
-    EXPECT_TRUE(shown(f1, "View: which way the eye looks, and the"));
+    // Every menu's own topic, by F1 and by its Help button.
+    struct Case {
+        const char* title;
+        int rows;
+        const char* first_line;
+    };
+    const Case cases[] = {
+        {"Save/Quit", 8, "Save/Quit: keep, bring back and delete"},
+        {"Move", 6, "Move: put the eye over a place, set its"},
+        {"View", 4, "View: which way the eye looks, and the"},
+        {"Style", 6, "Style: what a click names, the grid,"},
+        {"Date", 5, "Date: set Belvu's clock to another day"},
+        {"Time", 7, "Time: the speed of Belvu's clock, its"},
+    };
+    for (const Case& c : cases) {
+        const BelvuRun f1 = run_belvu(dir, script({{open_menu(c.title), "key F1"}}));
+        ASSERT_EQ(f1.exit_code, 0) << f1.out;
+        EXPECT_TRUE(shown(f1, c.first_line)) << c.title << " by F1";
+        const BelvuRun help = run_belvu(dir, script({{open_menu(c.title), press_help(c.rows)}}));
+        EXPECT_TRUE(shown(help, c.first_line)) << c.title << " by its Help button";
+    }
 }
 
 } // namespace
