@@ -82,6 +82,22 @@ TEST(SaveMenu, SavedViewComesBackAndIsGoneOnceDeleted) {
     EXPECT_FALSE(fs::exists(dir + "/paris.stt"));
 }
 
+TEST(SaveMenu, TheSavedListChoosesWhichViewComesBack) {
+    // Listed by name: alpha, then beta. One step on the list restores beta.
+    const std::string dir = run_folder("save-choose");
+    const BelvuRun run =
+        run_belvu(dir, script({move_to("48", "2", "400"),
+                               save_as("alpha"),
+                               move_to("10", "20", "1000"),
+                               save_as("beta"),
+                               move_to("0", "0", "10000"),
+                               {open_menu("Save/Quit"), step_on(SAVED, SAVED_LABEL, 8),
+                                click_yes(RESTORE, LABEL), press_ok(SAVE_ROWS), "wait 1"}}));
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(altitudes(run).back(), "Altitude 1000 Km");
+    EXPECT_TRUE(contains(row_texts(run, SAVED, value_x(SAVED_LABEL)), "beta"));
+}
+
 TEST(SaveMenu, RestoreAndDeleteTogetherOnlyRestore) {
     const std::string dir = run_folder("save-restore-delete");
     const BelvuRun run =
