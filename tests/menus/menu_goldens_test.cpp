@@ -2,6 +2,8 @@
 // opened, and with fields being changed (a choice stepped, a number or a name half typed).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "menu_script.h"
 
 namespace {
@@ -11,6 +13,11 @@ struct MenuShots {
     const char* name; // of the shots: menu-<name>-idle.png and menu-<name>-edit.png
     std::vector<std::string> edit;
 };
+
+// Named in test output by its shots, not as bytes.
+void PrintTo(const MenuShots& m, std::ostream* os) {
+    *os << m.name;
+}
 
 class MenuGoldens : public ::testing::TestWithParam<MenuShots> {};
 
