@@ -614,9 +614,10 @@ TEST(DistanceMenu, OkWithUntouchedControlsRaisesNothing) {
 TEST(HelpMenu, AnEntryShowsItsTopicFromTheTop) {
     const std::string dir = map_folder("help");
     const BelvuRun r =
-        run(dir, {START, open_menu("Help"), "shot tool-help-idle.png", click(60, row_middle(2)),
+        run(dir, {START, open_menu("Help"), "key PgDn", click(60, row_middle(2)),
                   "shot tool-help-layout.png", press_ok(6), "wait 1", "shot closed.png"});
-    // The viewer's first line: topic 100's heading, then topic 103's.
+    // The viewer's first line: topic 100's heading, a later line of it after PgDn, then
+    // topic 103's heading: the new topic is shown from its top.
     std::vector<std::string> first;
     for (const std::string& line : r.text_log) {
         int x = 0, y = 0, colour = 0, used = 0;
@@ -624,8 +625,9 @@ TEST(HelpMenu, AnEntryShowsItsTopicFromTheTop) {
             y == 296)
             first.push_back(line.substr(used));
     }
-    ASSERT_GE(first.size(), 2u);
+    ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(first.front(), "Welcome to Belvu, the desk-top globe.");
+    EXPECT_NE(first[first.size() - 2], first.front()) << "PgDn did not scroll";
     EXPECT_EQ(first.back(), "Basic Screen Layout");
     // Ok closed the menu and the viewer: the globe is whole again.
     const std::string plain = map_folder("help-plain");
