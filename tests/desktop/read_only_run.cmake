@@ -1,6 +1,6 @@
-# The installed data folder is only read: the view saved at the end of a run lands in the
-# user's folder, is read back from there before the shipped files, and a save that cannot
-# be made is reported rather than lost.
+# The installed data folder is only read: a view saved with the Save/Quit menu lands in the
+# user's folder and is restored from there the next run, and a save that cannot be made is
+# reported rather than lost.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
 if(NOT PREFIX)
@@ -13,24 +13,36 @@ file(CHMOD_RECURSE ${data} FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
                            WORLD_EXECUTE)
 file(GLOB_RECURSE before RELATIVE ${data} ${data}/*)
 
-# One step down from 10000 km, then the normal end saves "last".
-run_installed(a "key PgDn\n" XDG_DATA_HOME=${WORK}/user)
+# Save/Quit menu clicks: its title, the name box, "Save" and "Restore" set to Yes, and Ok.
+set(save_quit "click 100 44\n")
+set(name_box "click 116 130\n")
+set(save_yes "click 104 152\n")
+set(restore_yes "click 104 218\n")
+set(ok "click 30 284\n")
+
+# The eye at 400 km saved as "home"; then back to 10000 km, where the run ends.
+run_installed(a "wait 21\nkey End\n${save_quit}${name_box}type home\nkey Enter\n${save_yes}${ok}key Home\n"
+  XDG_DATA_HOME=${WORK}/user)
 if(NOT a_rc EQUAL 0)
   message(SEND_ERROR "first run failed (${a_rc}): ${a_out}${a_err}")
 endif()
+expect_file(${mine}/home.stt)
 expect_file(${mine}/last.stt)
 expect_no_file(${WORK}/home/.local/share/belvu)
 
-# Kept as the start view in the user's folder, it is what the next run starts from.
-file(COPY_FILE ${mine}/last.stt ${mine}/start.stt)
-run_installed(b "wait 1\n" XDG_DATA_HOME=${WORK}/user)
+# The next run lists "home" and restores it: the eye is back at 400 km.
+run_installed(b "wait 21\n${save_quit}${restore_yes}${ok}wait 1\n" XDG_DATA_HOME=${WORK}/user)
 if(NOT b_rc EQUAL 0)
   message(SEND_ERROR "second run failed (${b_rc}): ${b_out}${b_err}")
 endif()
 file(STRINGS ${WORK}/elsewhere/text.log shown REGEX "Altitude [0-9]+ Km")
-list(GET shown 0 first)
-if(NOT first MATCHES "Altitude 7500 Km")
-  message(SEND_ERROR "the saved view was not restored: ${first}")
+list(GET shown -1 last_shown)
+if(NOT last_shown MATCHES "Altitude 400 Km")
+  message(SEND_ERROR "the saved view was not restored: ${last_shown}")
+endif()
+file(STRINGS ${WORK}/elsewhere/text.log listed REGEX " home$")
+if(NOT listed)
+  message(SEND_ERROR "the Save/Quit menu did not list the view saved in the user's folder")
 endif()
 
 # A "last" that cannot be written (a folder stands in its way) is named at the end.
