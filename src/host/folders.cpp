@@ -3,6 +3,7 @@
 // to $XDG_DATA_HOME/belvu so a read-only system folder is only ever read.
 #include "host/host_internal.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -92,8 +93,10 @@ bool folders_choose(const HostProgram& program, std::string* data_dir, std::stri
     }
     fs::create_directories(mine, ec);
     if (ec || !fs::is_directory(mine, ec)) {
-        *error = "cannot make the folder for your own files " + mine;
-        return false;
+        // The globe can still be shown; each save then fails and says so, and nothing is
+        // written into the shipped folder instead.
+        std::fprintf(stderr, "%s: cannot make the folder for your own files %s%s%s\n", program.name,
+                     mine.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
     }
     user_folder() = fs::absolute(mine, ec).string();
     return true;

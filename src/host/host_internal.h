@@ -91,7 +91,8 @@ std::vector<std::string> data_folder_candidates(const std::string& program_dir);
 // $XDG_DATA_HOME/belvu, else $HOME/.local/share/belvu; empty when neither is set.
 std::string user_folder_for_environment();
 // Installed run: the first candidate holding program.data_file becomes *data_dir, and the
-// user's folder is made. False with one line in *error naming the file and the folders.
+// user's folder is made (a line on stderr when it cannot be). False with one line in *error
+// naming the file and the folders, or when neither XDG_DATA_HOME nor HOME is set.
 bool folders_choose(const HostProgram& program, std::string* data_dir, std::string* error);
 // Single-folder run: the user's files stay beside the data.
 void folders_single();

@@ -175,6 +175,20 @@ TEST_F(RunTest, DataFolderIsFoundAndUserFilesKeptApart) {
     EXPECT_NE(r.out.find("user " + (dir / "mine" / "belvu").string() + "\n"), std::string::npos)
         << r.out;
 
+    // A user's folder that cannot be made (a file stands in its way) is said on stderr; the
+    // program still runs, with its saves aimed there (so they fail) and not at the data.
+    std::ofstream(dir / "blocker") << "x";
+    const fs::path blocked = dir / "blocker" / "sub";
+    r = run_probe(xdg_dirs + " XDG_DATA_HOME='" + blocked.string() + "'", "");
+    ASSERT_EQ(r.exit_code, 7) << r.err;
+    EXPECT_NE(r.out.find("user " + (blocked / "belvu").string() + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.rfind("host-probe: cannot make the folder for your own files " +
+                              (blocked / "belvu").string() + ": ",
+                          0),
+              0u)
+        << r.err;
+
     // --dir: that folder, and no folder of the user's own.
     r = run_probe(xdg_dirs, "--dir '" + xdg.string() + "'");
     ASSERT_EQ(r.exit_code, 7) << r.err;
