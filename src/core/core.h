@@ -185,8 +185,9 @@ enum : EventFlags {
     EV_INFO = 0x1000,
 };
 
-// The main loop's word; 207 before start-up so the first pass does everything.
-constexpr EventFlags EVENT_FLAGS_INITIAL = 207;
+// The main loop's word before start-up (207), so the first pass does everything.
+constexpr EventFlags EVENT_FLAGS_INITIAL =
+    EV_FEATURE_LINE | EV_STATUS_LINE | EV_ICONS | EV_REDRAW | EV_TIME_JUMP | EV_EYE_MOVED;
 extern EventFlags g_event_flags;
 
 inline void event_raise(EventFlags bits) {

@@ -6,8 +6,8 @@
 #include "features/features.h"
 #include "features/ident_internal.h"
 #include "mapdata/mapdata.h"
-#include "timekeeping/timekeeping.h"
 #include "texts/texts.h"
+#include "timekeeping/timekeeping.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ QuizBuildFn g_quiz_build = nullptr;
 const IndexedTextFile* g_info_file = nullptr;
 
 constexpr uint16_t ZONE_WORD_CODE_BITS = 0xFFF0;
-constexpr size_t KIND_TEXT_MAX = 11;
-constexpr size_t NAME_TEXT_MAX = 39;
 
 bool valid_index(const TableHeader& t, int16_t i) {
     return i >= 0 && i < t.total;
@@ -186,8 +184,8 @@ void ident_select_feature(const TableHeader& table, int16_t i, int16_t from_find
     }
 
     const char* name = feature_name(table, static_cast<uint16_t>(f));
-    const size_t l1 = visible_name_copy(id.name_text, name, NAME_TEXT_MAX);
-    copy_cut(id.kind_text, kind_name(rec), KIND_TEXT_MAX);
+    const size_t l1 = visible_name_copy(id.name_text, name, NAME_TEXT_LENGTH);
+    copy_cut(id.kind_text, kind_name(rec), KIND_TEXT_LENGTH);
 
     // The parent's name after the feature's; a state's own parent is skipped for its country.
     const int16_t own_parent = parent_of(table, f);
@@ -207,7 +205,7 @@ void ident_select_feature(const TableHeader& table, int16_t i, int16_t from_find
             }
         }
         if (is_state(kind) && !stood_for_parent)
-            copy_cut(id.kind_text, kind_subdivision_name(kind_of(table, shown)), KIND_TEXT_MAX);
+            copy_cut(id.kind_text, kind_subdivision_name(kind_of(table, shown)), KIND_TEXT_LENGTH);
     }
 
     // The information text, under the feature's own name or else under its parent's.
