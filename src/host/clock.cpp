@@ -208,6 +208,11 @@ void clock_set(const LocalDateTime& t) {
         c.ms_carry = 0;
         return;
     }
+    c.offset = host_offset_to(t);
+    c.seen = false;
+}
+
+int64_t local_time_seconds(const LocalDateTime& t) {
     tm parts{};
     parts.tm_year = t.year - 1900;
     parts.tm_mon = t.month - 1;
@@ -215,10 +220,12 @@ void clock_set(const LocalDateTime& t) {
     parts.tm_hour = t.hour;
     parts.tm_min = t.minute;
     parts.tm_sec = t.second;
-    parts.tm_isdst = -1;
-    const time_t wanted = mktime(&parts);
-    c.offset = static_cast<int64_t>(wanted) - static_cast<int64_t>(time(nullptr));
-    c.seen = false;
+    parts.tm_isdst = -1; // the host's zone decides whether daylight saving applies
+    return static_cast<int64_t>(mktime(&parts));
+}
+
+int64_t host_offset_to(const LocalDateTime& t) {
+    return local_time_seconds(t) - static_cast<int64_t>(time(nullptr));
 }
 
 int64_t clock_virtual_elapsed() {

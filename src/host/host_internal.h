@@ -92,6 +92,12 @@ struct LocalDateTime {
 // Parses YYYY-MM-DDTHH:MM[:SS]; false for anything else or an impossible date.
 bool parse_clock_option(const std::string& text, LocalDateTime* out);
 
+// The host's reading of a local date and time as seconds since the epoch, daylight saving as
+// the host's zone has it; -1 when the host cannot place it.
+int64_t local_time_seconds(const LocalDateTime& t);
+// Seconds from the host's now to that local time: the offset that makes the host clock read it.
+int64_t host_offset_to(const LocalDateTime& t);
+
 // Virtual clock (headless): starts at `start`, moves only when told.
 void clock_use_virtual(const LocalDateTime& start);
 // Host clock (window): local time now plus offset_seconds.

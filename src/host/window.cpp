@@ -303,18 +303,10 @@ void WindowFrontEnd::pointer_warp(int16_t x, int16_t y) {
 // Sets the machine's clock to the wanted local time; when that succeeds the emulated clock
 // is the machine's again. Without the right to do so nothing changes and the call fails.
 bool WindowFrontEnd::set_machine_clock(const LocalDateTime& wanted) {
-    tm parts{};
-    parts.tm_year = wanted.year - 1900;
-    parts.tm_mon = wanted.month - 1;
-    parts.tm_mday = wanted.day;
-    parts.tm_hour = wanted.hour;
-    parts.tm_min = wanted.minute;
-    parts.tm_sec = wanted.second;
-    parts.tm_isdst = -1;
-    const time_t t = mktime(&parts);
-    if (t == static_cast<time_t>(-1)) return false;
+    const int64_t t = local_time_seconds(wanted);
+    if (t == -1) return false;
     timespec ts{};
-    ts.tv_sec = t;
+    ts.tv_sec = static_cast<time_t>(t);
     if (clock_settime(CLOCK_REALTIME, &ts) != 0) return false;
     clock_use_host(0);
     return true;
