@@ -6,16 +6,11 @@
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
 
-namespace {
-
-constexpr int16_t SITE_F5_VIEW = 909;
-
-} // namespace
-
 void function_key(int16_t code) {
     switch (code) {
     case KEY_F5:
-        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_F5_VIEW);
+        if (view_restore("start") < 0)
+            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_F5_VIEW_DAMAGED);
         event_raise(EV_EYE_MOVED);
         break;
     case KEY_F7:

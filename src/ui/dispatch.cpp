@@ -177,14 +177,14 @@ void saved_area_save(SavedArea& a) {
     const uint32_t bytes = 4u * static_cast<uint16_t>(a.words_per_plane);
     a.planes01 = static_cast<uint8_t*>(host_farheap_alloc(bytes));
     if (!a.planes01) {
-        error_add(MSG_NO_MEMORY, SEV_WARN, 624);
+        error_add(MSG_NO_MEMORY, SEV_WARN, SITE_SAVE_AREA_FIRST_PLANES);
         return;
     }
     a.planes23 = static_cast<uint8_t*>(host_farheap_alloc(bytes));
     if (!a.planes23) {
         host_farheap_free(a.planes01);
         a.planes01 = nullptr;
-        error_add(MSG_NO_MEMORY, SEV_WARN, 625);
+        error_add(MSG_NO_MEMORY, SEV_WARN, SITE_SAVE_AREA_SECOND_PLANES);
         return;
     }
     const uint32_t half = 2u * static_cast<uint16_t>(a.words_per_plane);
