@@ -123,12 +123,15 @@ enum ErrorSeverity : int16_t {
 
 // Where a record was added: one number per call site, grouped by module, printed as its "ID".
 enum ErrorSite : int16_t {
-    // Start-up, the main loop and its function keys.
+    // Start-up (of both programs), the main loop and its function keys.
     SITE_VGA_MISSING = 161,          // the display adapter is not VGA
     SITE_START_VIEW_DAMAGED = 906,   // the saved view "start", at start-up
     SITE_F5_VIEW_DAMAGED = 909,      // the same view, restored by F5
     SITE_SNAPSHOT_NOT_WRITTEN = 930, // the screen snapshot file
     SITE_MOUSE_MISSING = 992,        // no mouse driver answered
+    // The Save/Quit menu.
+    SITE_SAVED_VIEW_DAMAGED = 518, // a saved view chosen to restore
+    SITE_VIEW_NOT_SAVED = 519,     // the view file could not be written
     // The globe's rendering.
     SITE_RIM_SCRATCH = 402,        // the rim's scratch rows
     SITE_TERMINATOR_SCRATCH = 404, // the terminator's scratch rows
