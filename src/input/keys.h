@@ -17,6 +17,7 @@ constexpr int16_t KEY_ESCAPE = 27;
 
 // Function keys.
 constexpr int16_t KEY_F1 = key_code(0x3B00);
+constexpr int16_t KEY_F4 = key_code(0x3E00);
 constexpr int16_t KEY_F5 = key_code(0x3F00);
 constexpr int16_t KEY_F7 = key_code(0x4100);
 constexpr int16_t KEY_F8 = key_code(0x4200);
