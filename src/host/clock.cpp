@@ -220,27 +220,18 @@ void clock_now(LocalDateTime* out) {
 // The host clock's offset so that it reads t now: t as the host's zone reads it, or the
 // home zone when the program named one.
 static void aim_host_clock(Clock& c, const LocalDateTime& t) {
-    tm parts{};
-    parts.tm_year = t.year - 1900;
-    parts.tm_mon = t.month - 1;
-    parts.tm_mday = t.day;
-    parts.tm_hour = t.hour;
-    parts.tm_min = t.minute;
-    parts.tm_sec = t.second;
-    parts.tm_isdst = -1;
-    time_t wanted = mktime(&parts);
+    int64_t wanted = local_time_seconds(t);
     if (HostZoneOffsetFn zone = pc_clock_zone()) {
         // The home zone's local time back to UTC: the offset is looked up at the moment
         // itself, found from a first guess (exact but in the hour a summer change repeats).
         const int64_t as_utc = (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 3600 +
                                int64_t{t.minute} * 60 + t.second;
         const int64_t guess = as_utc - int64_t{zone(static_cast<time_t>(as_utc))} * 60;
-        wanted = static_cast<time_t>(as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60);
+        wanted = as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60;
     }
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    c.offset_ms = static_cast<int64_t>(wanted) * 1000 -
-                  (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    c.offset_ms = wanted * 1000 - (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
     c.seen = false;
 }
 
@@ -303,6 +294,18 @@ int64_t clock_pc_offset_ms() {
             days_from_civil(HEADLESS_START.year, HEADLESS_START.month, HEADLESS_START.day)) *
                86400000 +
            ms_of_ticks;
+}
+
+int64_t local_time_seconds(const LocalDateTime& t) {
+    tm parts{};
+    parts.tm_year = t.year - 1900;
+    parts.tm_mon = t.month - 1;
+    parts.tm_mday = t.day;
+    parts.tm_hour = t.hour;
+    parts.tm_min = t.minute;
+    parts.tm_sec = t.second;
+    parts.tm_isdst = -1; // the host's zone decides whether daylight saving applies
+    return static_cast<int64_t>(mktime(&parts));
 }
 
 int64_t clock_virtual_elapsed() {
