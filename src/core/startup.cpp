@@ -19,6 +19,7 @@ namespace {
 constexpr int16_t SITE_NO_VGA = 161;
 constexpr int16_t SITE_NO_MOUSE = 992;
 constexpr int16_t SITE_START_VIEW = 906;
+constexpr int16_t SITE_LAST_VIEW = 931; // "last" could not be written at the end
 
 // Display, text files and the screen; the caller does not look at the outcome.
 void display_start() {
@@ -74,7 +75,7 @@ int belvu_main() {
         if (error_ok()) registry_load();
         if (error_ok()) main_loop();
         registry_free();
-        if (error_ok()) view_save("last");
+        if (error_ok()) view_save_reported("last", SITE_LAST_VIEW);
     }
     input_shutdown(g_input);
     display_stop();

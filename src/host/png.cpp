@@ -1,28 +1,27 @@
 // PNG files through libpng. Shots carry no time stamp or other varying chunk and use fixed
 // compression settings, so the same picture always gives the same bytes.
 #include "host/host.h"
+#include "host/safe_save.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
+// libpng writes into memory; the file is then written whole by the safe save.
+void append_bytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+void flush_nothing(png_structp) {}
 
 } // namespace
 
 bool host_png_write(const std::string& path, const uint8_t* indexes, int width, int height,
                     const uint8_t rgb[16][3]) {
     if (width <= 0 || height <= 0) return false;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -30,12 +29,13 @@ bool host_png_write(const std::string& path, const uint8_t* indexes, int width, 
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
+    std::vector<uint8_t> bytes;
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &bytes, append_bytes, flush_nothing);
     png_set_compression_level(png, 9);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -51,7 +51,7 @@ bool host_png_write(const std::string& path, const uint8_t* indexes, int width, 
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    return safe_save(path, bytes);
 }
 
 bool host_png_read_rgb(const std::string& path, std::vector<uint8_t>* rgb, int* width,

@@ -1,5 +1,6 @@
 // mapc: builds world.glo, geofiles.reg and the region files from the pinned sources, or
 // checks files already built (--check). tools/mapc/README.md explains the choices.
+#include "host/safe_save.h"
 #include "mapc/attributes.h"
 #include "mapc/census.h"
 #include "mapc/check.h"
@@ -105,14 +106,12 @@ bool census_report(const std::string& dir, const std::vector<CapitalWanted>& cap
     return errors.empty() && missing.empty() && census.cities.size() >= CENSUS_CITIES_MIN;
 }
 
-// Writes through a temporary file renamed into place, so a failed run leaves no half file.
+// Through the safe save: a failed run leaves the old output whole and no temporary behind.
 bool write_text(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok) return false;
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    std::string why;
+    if (safe_save(path, text, &why)) return true;
+    std::fprintf(stderr, "mapc: %s\n", why.c_str());
+    return false;
 }
 
 int run_build(const std::string& sources, const std::string& places, const std::string& out,
@@ -174,10 +173,8 @@ int run_build(const std::string& sources, const std::string& places, const std::
     if (places.empty()) return 0;
     if (!city_topics.empty()) {
         CityTopicReport ctr;
-        if (!write_text(city_topics, city_topics_source(in.points, in.map, in.attrs, &ctr))) {
-            std::fprintf(stderr, "mapc: cannot write %s\n", city_topics.c_str());
+        if (!write_text(city_topics, city_topics_source(in.points, in.map, in.attrs, &ctr)))
             return 1;
-        }
         std::printf("  %d city topics (%d cities keyed like an earlier one left out)\n", ctr.topics,
                     ctr.same_key);
     }
