@@ -10,8 +10,6 @@ namespace host_detail {
 
 namespace {
 
-constexpr int BAD_USAGE_EXIT_CODE = 2;
-
 void print_usage(const HostProgram& p, FILE* out) {
     std::fprintf(
         out,
@@ -31,7 +29,13 @@ void print_usage(const HostProgram& p, FILE* out) {
         "  --no-mouse        run without a mouse driver\n"
         "  --no-vga          run without a VGA adapter\n"
         "  --text-log FILE   append every drawn text to FILE as \"x y colour text\"\n"
-        "%s",
+        "%s"
+        "\n"
+        "Exit code: the number of records in the program's error log (0 when all went\n"
+        "well), or one of the host's own: 64 a bad option or script line, 65 the program\n"
+        "did not end when the script or the closed window asked it to, 66 a file or\n"
+        "folder the run needs (script, --dir, data) cannot be found or opened, 69 no\n"
+        "window can be opened (use --headless).\n",
         p.name, static_cast<int>(std::string(p.name).size()), "",
         static_cast<int>(std::string(p.name).size()), "",
         p.drive_options ? " [--drive X=DIR]..." : "",
@@ -172,16 +176,17 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         return 0;
     case Parsed::Error:
         std::fprintf(stderr, "%s: %s (see --help)\n", program.name, error.c_str());
-        return BAD_USAGE_EXIT_CODE;
+        return HOST_EXIT_USAGE;
     case Parsed::Run:
         break;
     }
 
     host_shutdown();
-    if (!host_configure(cfg, &error)) {
+    bool not_found = false;
+    if (!host_configure(cfg, &error, &not_found)) {
         std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
         host_shutdown();
-        return BAD_USAGE_EXIT_CODE;
+        return not_found ? HOST_EXIT_NOT_FOUND : HOST_EXIT_USAGE;
     }
     if (cfg.headless) {
         LocalDateTime start{1994, 1, 1, 0, 0, 0};
@@ -190,10 +195,12 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         front_end_install(make_headless_front_end(cfg, true));
         HeadlessFrontEnd* headless = headless_front_end();
         // The script is read before --dir, so its path is taken from where we started.
-        if (!cfg.script_path.empty() && !headless_load_script(*headless, cfg.script_path, &error)) {
+        bool script_missing = false;
+        if (!cfg.script_path.empty() &&
+            !headless_load_script(*headless, cfg.script_path, &error, &script_missing)) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
             host_shutdown();
-            return BAD_USAGE_EXIT_CODE;
+            return script_missing ? HOST_EXIT_NOT_FOUND : HOST_EXIT_USAGE;
         }
     } else {
         clock_use_host(offset_for(cfg.clock));
@@ -201,7 +208,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         if (!fe) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
             host_shutdown();
-            return 1;
+            return HOST_EXIT_NO_DISPLAY;
         }
         front_end_install(std::move(fe));
     }
@@ -212,7 +219,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
             std::fprintf(stderr, "%s: cannot change to the folder %s: %s\n", program.name,
                          cfg.dir.c_str(), ec.message().c_str());
             host_shutdown();
-            return BAD_USAGE_EXIT_CODE;
+            return HOST_EXIT_NOT_FOUND;
         }
     }
 

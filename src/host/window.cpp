@@ -18,7 +18,6 @@ namespace host_detail {
 namespace {
 
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 3;
 // A drawing burst longer than this is shown from host_tick_read, about one display refresh.
 constexpr Uint32 BURST_PRESENT_MS = 16;
 constexpr int AUDIO_RATE = 22050;
@@ -271,7 +270,7 @@ void WindowFrontEnd::closing_escape() {
     if (!closing_ || kbd_count() != 0) return;
     if (escapes_ >= ESCAPE_LIMIT)
         host_fail("host: the program did not end after the window was closed; giving up",
-                  GIVE_UP_EXIT_CODE);
+                  HOST_EXIT_SCRIPT_GAVE_UP);
     kbd_push(0x011B);
     ++escapes_;
 }
