@@ -65,7 +65,8 @@ void frame_draw() {
 void pass_globe_side(UiEvent& e) {
     simclock_update(g_sim_clock);
     if (event_test(EV_TIME_JUMP) && g_camera.move_with == MOVE_WITH_SUN) event_raise(EV_EYE_MOVED);
-    if (wrap_i16(g_sim_clock.sim_minutes - g_sim_clock.shown_minutes) > 0)
+    // Widened first: a saved view may hold minute values far enough apart to overflow 32 bits.
+    if (wrap_i16(wrap_i32(int64_t{g_sim_clock.sim_minutes} - g_sim_clock.shown_minutes)) > 0)
         event_raise(EV_STATUS_LINE);
     if (event_test(static_cast<EventFlags>(EV_REDRAW | EV_EYE_MOVED))) {
         frame_draw();
