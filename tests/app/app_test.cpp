@@ -8,6 +8,7 @@
 #include <string>
 
 #include "belvu_run.h"
+#include "host/host.h"
 #include "timekeeping/timekeeping.h"
 
 namespace {
@@ -339,8 +340,9 @@ constexpr const char* CLICK_TIME_TITLE = "click 556 44";
 // then copied into tests/golden by hand.
 void expect_golden(const std::string& dir, const std::string& shot) {
     const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
-    EXPECT_TRUE(same_file(dir + "/" + shot, golden))
-        << dir << "/" << shot << " differs from " << golden;
+    std::string why;
+    EXPECT_TRUE(host_png_same_picture(dir + "/" + shot, golden, &why))
+        << dir << "/" << shot << " differs from " << golden << ": " << why;
 }
 
 TEST(AppScreen, TitlePictureThenGlobeMatchTheirGoldens) {
