@@ -18,6 +18,11 @@ struct HostProgram {
     const char* version; // printed by --version
     bool drive_options;  // accepts --drive X=DIR (setup)
     int (*entry)();      // the program's own main; its result is the exit code
+    // Headless without --clock, the PC clock is the host's own instead of the virtual one
+    // (belvu --render draws "now").
+    bool headless_host_clock = false;
+    // More lines for --help: options the program's main() takes before the host's.
+    const char* extra_usage = nullptr;
 };
 
 // Parses the host command line, starts the chosen front end, changes to --dir, runs the

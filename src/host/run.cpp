@@ -30,6 +30,7 @@ void print_usage(const HostProgram& p, FILE* out) {
         "  --no-vga          run without a VGA adapter\n"
         "  --text-log FILE   append every drawn text to FILE as \"x y colour text\"\n"
         "%s"
+        "%s"
         "\n"
         "Exit code: the number of records in the program's error log (0 when all went\n"
         "well), or one of the host's own: 64 a bad option or script line, 65 the program\n"
@@ -39,7 +40,8 @@ void print_usage(const HostProgram& p, FILE* out) {
         p.name, static_cast<int>(std::string(p.name).size()), "",
         static_cast<int>(std::string(p.name).size()), "",
         p.drive_options ? " [--drive X=DIR]..." : "",
-        p.drive_options ? "  --drive X=DIR     drive letter X stands for the folder DIR\n" : "");
+        p.drive_options ? "  --drive X=DIR     drive letter X stands for the folder DIR\n" : "",
+        p.extra_usage ? p.extra_usage : "");
 }
 
 bool parse_number(const std::string& s, long lo, long hi, long* out) {
@@ -191,7 +193,10 @@ int host_run(int argc, char** argv, const HostProgram& program) {
     if (cfg.headless) {
         LocalDateTime start{1994, 1, 1, 0, 0, 0};
         if (!cfg.clock.empty()) parse_clock_option(cfg.clock, &start);
-        clock_use_virtual(start);
+        if (cfg.clock.empty() && program.headless_host_clock)
+            clock_use_host(0);
+        else
+            clock_use_virtual(start);
         front_end_install(make_headless_front_end(cfg, true));
         HeadlessFrontEnd* headless = headless_front_end();
         // The script is read before --dir, so its path is taken from where we started.
