@@ -2,7 +2,7 @@
 // --render, the program's pictures without menus.
 #include "app/app.h"
 #include "app/render.h"
-#include "host/host.h"
+#include "host/run.h"
 
 #include <cstdio>
 #include <string>

@@ -13,7 +13,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "features/features.h"
-#include "host/host.h"
+#include "host/png.h"
 #include "mapdata/mapdata.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"

@@ -1,7 +1,7 @@
 // PNG files through libpng. Shots are 4-bit palette pictures with the palette of the moment,
 // libpng's default filter and level (fast), no time stamp or other varying chunk, so the same
 // picture always gives the same bytes.
-#include "host/host.h"
+#include "host/png.h"
 #include "host/safe_save.h"
 
 #include <png.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "belvu_run.h"
-#include "host/host.h"
+#include "host/png.h"
 
 namespace fs = std::filesystem;
 

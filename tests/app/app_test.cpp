@@ -8,7 +8,7 @@
 #include <string>
 
 #include "belvu_run.h"
-#include "host/host.h"
+#include "host/png.h"
 #include "timekeeping/timekeeping.h"
 
 namespace {

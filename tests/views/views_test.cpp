@@ -16,6 +16,7 @@
 #include "core/core.h"
 #include "features/features.h"
 #include "host/host.h"
+#include "host/run.h"
 #include "host/safe_save.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"

@@ -1,6 +1,6 @@
 // png-same A.png B.png: exit 0 when both show the same picture, 1 with one line saying how they
 // differ, 2 on bad usage.
-#include "host/host.h"
+#include "host/png.h"
 
 #include <cstdio>
 #include <string>
