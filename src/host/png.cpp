@@ -60,7 +60,8 @@ bool host_png_write(const std::string& path, const uint8_t* indexes, int width, 
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return safe_save(path, bytes);
+    // A picture can be made again: whole or not at all, but not worth a sync to the disk.
+    return safe_save(path, bytes, nullptr, SafeSaveMode::Replace, SafeSaveSync::Unsynced);
 }
 
 bool host_png_read_rgb(const std::string& path, std::vector<uint8_t>* rgb, int* width,

@@ -124,7 +124,8 @@ bool sync_folder(const std::string& folder, std::string* why) {
 } // namespace
 
 bool safe_save(const std::string& path, const void* data, size_t size, std::string* why,
-               SafeSaveMode mode) {
+               SafeSaveMode mode, SafeSaveSync sync) {
+    const bool synced = sync == SafeSaveSync::Synced;
     std::string folder, name;
     split_path(path, &folder, &name);
     if (name.empty() || name == "." || name == "..")
@@ -136,7 +137,7 @@ bool safe_save(const std::string& path, const void* data, size_t size, std::stri
     if (fd < 0) return false;
     std::string error;
     bool ok = write_all(fd, static_cast<const uint8_t*>(data), size, &error);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && synced && ::fsync(fd) != 0) {
         error = errno_text(errno);
         ok = false;
     }
@@ -166,7 +167,7 @@ bool safe_save(const std::string& path, const void* data, size_t size, std::stri
             return fail(why, "cannot rename to " + path + ": " + errno_text(err));
         }
     }
-    return sync_folder(folder, why);
+    return !synced || sync_folder(folder, why);
 }
 
 void safe_save_set_write_for_tests(SafeSaveWriteFn fn) {

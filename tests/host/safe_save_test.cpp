@@ -159,25 +159,34 @@ long zero_write(int, const void*, size_t) {
 }
 
 // A write that stops part way (a full disk) fails the save: old file whole, no temporary.
+// The same holds for a save left unsynced (pictures).
 TEST_F(SafeSaveTest, AFailingWriteKeepsTheOldFileAndLeavesNoTemporary) {
     put(at("start.rlx"), "the old picture");
     const std::string big(10000, 'p');
-    for (const long budget : {0L, 1L, 4096L, 9999L}) {
-        SCOPED_TRACE(budget);
-        g_budget = budget;
-        g_calls = 0;
-        safe_save_set_write_for_tests(failing_write);
-        std::string why;
-        EXPECT_FALSE(safe_save(at("start.rlx"), big, &why));
-        EXPECT_NE(why.find(std::strerror(ENOSPC)), std::string::npos) << why;
-        EXPECT_GE(g_calls, budget > 0 ? 2 : 1); // a short write is carried on, then fails
-        EXPECT_EQ(read(at("start.rlx")), "the old picture");
-        EXPECT_EQ(names(), (std::vector<std::string>{"start.rlx"}));
-    }
+    for (const SafeSaveSync sync : {SafeSaveSync::Synced, SafeSaveSync::Unsynced})
+        for (const long budget : {0L, 1L, 4096L, 9999L}) {
+            SCOPED_TRACE(budget);
+            g_budget = budget;
+            g_calls = 0;
+            safe_save_set_write_for_tests(failing_write);
+            std::string why;
+            EXPECT_FALSE(safe_save(at("start.rlx"), big, &why, SafeSaveMode::Replace, sync));
+            EXPECT_NE(why.find(std::strerror(ENOSPC)), std::string::npos) << why;
+            EXPECT_GE(g_calls, budget > 0 ? 2 : 1); // a short write is carried on, then fails
+            EXPECT_EQ(read(at("start.rlx")), "the old picture");
+            EXPECT_EQ(names(), (std::vector<std::string>{"start.rlx"}));
+        }
     safe_save_set_write_for_tests(zero_write);
     std::string why;
     EXPECT_FALSE(safe_save(at("start.rlx"), big, &why));
     EXPECT_EQ(read(at("start.rlx")), "the old picture");
+    EXPECT_EQ(names(), (std::vector<std::string>{"start.rlx"}));
+    // With room again, an unsynced save replaces the file whole.
+    safe_save_set_write_for_tests(nullptr);
+    EXPECT_TRUE(
+        safe_save(at("start.rlx"), big, &why, SafeSaveMode::Replace, SafeSaveSync::Unsynced))
+        << why;
+    EXPECT_EQ(read(at("start.rlx")), big);
     EXPECT_EQ(names(), (std::vector<std::string>{"start.rlx"}));
 }
 
