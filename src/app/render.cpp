@@ -36,9 +36,6 @@ const char RENDER_USAGE[] =
 
 namespace {
 
-constexpr int16_t SITE_NO_VGA = 161;
-constexpr int16_t SITE_START_VIEW = 906;
-constexpr int16_t SITE_RENDER_WRITE = 932; // a picture of --render could not be written
 constexpr int MAX_FRAMES = 100000;
 // A series may step at most a year of minutes between two pictures.
 constexpr int MAX_STEP_MINUTES = 366 * 1440;
@@ -173,7 +170,7 @@ void draw_series(const RenderRequest& r) {
         const std::string name = render_file_name(r.file, n);
         if (!screen_write_png(name)) {
             std::fprintf(stderr, "belvu: cannot write the picture %s\n", name.c_str());
-            error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_RENDER_WRITE);
+            error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_RENDER_NOT_WRITTEN);
         }
     }
 }
@@ -313,13 +310,14 @@ int belvu_render_main() {
     if (display_enter_graphics() != 0)
         palette_load(1);
     else
-        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_NO_VGA);
+        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
     if (error_ok()) {
         bands_init();
         colour_settings_defaults();
         colour_settings_apply();
         simclock_init(g_sim_clock);
-        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW);
+        if (view_restore("start") < 0)
+            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW_DAMAGED);
         if (error_ok()) registry_load();
         if (error_ok()) {
             apply_request(g_render_request);
