@@ -16,7 +16,6 @@ namespace {
 
 // Escape presses at the end of a script before the run is given up.
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 3;
 // The longest single wait a script may ask for: one week.
 constexpr int64_t MAX_WAIT_MS = 7LL * 86400 * 1000;
 
@@ -208,7 +207,7 @@ void HeadlessFrontEnd::end_of_script() {
         if (escapes_ >= ESCAPE_LIMIT)
             host_fail("host: the program did not end after " + std::to_string(ESCAPE_LIMIT) +
                           " Escape presses at the end of the script; giving up",
-                      GIVE_UP_EXIT_CODE);
+                      HOST_EXIT_SCRIPT_GAVE_UP);
         kbd_push(0x011B);
         ++escapes_;
     }
@@ -272,10 +271,15 @@ HeadlessFrontEnd* headless_front_end() {
 }
 
 // Reads a whole script file; false with "FILE line N: why" on the first bad line.
-bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
+bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error,
+                          bool* not_found) {
+    // A folder opens as a stream and reads as nothing: it is no script.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path);
+    if (!in.is_open() || !in) {
         *error = "cannot read the script " + path;
+        if (not_found) *not_found = true;
         return false;
     }
     std::string line, why;
