@@ -76,8 +76,11 @@ void farheap_reset();
 bool text_log_open(const std::string& path, std::string* error);
 void text_log_close();
 
-bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
+bool drives_configure(const std::vector<std::string>& mappings, char from_drive,
+                      std::string* error);
 void drives_reset();
+// Ctrl+F4: the next diskette into every drive given more than one.
+void drives_swap_all();
 
 // ---- Time source ------------------------------------------------------------------------------
 

@@ -41,7 +41,7 @@ bool host_configure(const HostConfig& cfg, std::string* error) {
     kbd_reset();
     mouse_configure(!cfg.no_mouse);
     mouse_reset();
-    if (!drives_configure(cfg.drives, error)) return false;
+    if (!drives_configure(cfg.drives, cfg.from_drive, error)) return false;
     return text_log_open(cfg.text_log_path, error);
 }
 

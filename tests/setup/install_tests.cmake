@@ -1,0 +1,2 @@
+# The expander, the packer and the diskettes; the installer's own tests.
+belvu_test(expand SOURCES expand_test.cpp gec_roundtrip_test.cpp DEPS gecpack expand core host)

@@ -1,0 +1,74 @@
+// gecpack: writes .gec files, and packs the installation diskettes.
+//   gecpack FILE OUT.gec
+//   gecpack --diskettes OUT_DIR --header FILE.h [--plain NAME]... FILE...
+#include "gecpack/diskettes.h"
+#include "gecpack/gec_pack.h"
+#include "setup/install_save.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: gecpack FILE OUT.gec\n"
+                         "       gecpack --diskettes OUT_DIR --header FILE.h [--plain NAME]... "
+                         "FILE...\n");
+    return 64;
+}
+
+int pack_one(const std::string& in_path, const std::string& out_path) {
+    std::ifstream in(in_path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "gecpack: cannot read %s\n", in_path.c_str());
+        return 66;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    std::string ext = std::filesystem::path(in_path).extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    std::vector<uint8_t> packed;
+    std::string why;
+    if (!gec_pack(bytes, ext, &packed, &why)) {
+        std::fprintf(stderr, "gecpack: %s: %s\n", in_path.c_str(), why.c_str());
+        return 1;
+    }
+    if (!install_save_whole(out_path, packed)) {
+        std::fprintf(stderr, "gecpack: cannot write %s\n", out_path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0].rfind("--", 0) != 0) return pack_one(args[0], args[1]);
+    if (args.empty() || args[0] != "--diskettes" || args.size() < 2) return usage();
+    const std::string out = args[1];
+    std::string header;
+    std::vector<std::string> plain, files;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if ((args[i] == "--header" || args[i] == "--plain") && i + 1 < args.size()) {
+            (args[i] == "--header" ? header : plain.emplace_back()) = args[i + 1];
+            ++i;
+        } else if (args[i].rfind("--", 0) == 0) {
+            return usage();
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    DisketteSet set;
+    std::string why;
+    if (!diskettes_pack(files, plain, &set, &why) || !diskettes_write(set, out, header, &why)) {
+        std::fprintf(stderr, "gecpack: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("gecpack: %zu diskettes, %llu bytes carrying %llu\n", set.disks.size(),
+                static_cast<unsigned long long>(set.packed),
+                static_cast<unsigned long long>(set.carried));
+    return 0;
+}
