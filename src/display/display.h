@@ -346,6 +346,13 @@ void plane_save(int16_t plane, uint8_t* buffer);
 // Writes buffer back into that plane of the region.
 void plane_restore(int16_t plane, const uint8_t* buffer);
 
+// ---- Reading the screen back -------------------------------------------------------------
+
+// What the screen shows now: 640x480 palette indexes (0..15), row by row.
+void screen_read_pixels(uint8_t* indexes /* 640*480 */);
+// The 16 colours the palette registers show now, as 8-bit RGB.
+void screen_read_palette(uint8_t rgb[16][3]);
+
 // ---- Run-length pictures -----------------------------------------------------------------
 
 // Shows "<base>.rlx" from the current directory; with clear the screen is first filled with

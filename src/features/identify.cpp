@@ -7,7 +7,7 @@
 #include "features/ident_internal.h"
 #include "mapdata/mapdata.h"
 #include "timekeeping/timekeeping.h"
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 namespace {
 

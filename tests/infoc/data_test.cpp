@@ -4,7 +4,7 @@
 #include "infoc/compose.h"
 #include "infoc/sources.h"
 #include "mapdata/mapdata.h"
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

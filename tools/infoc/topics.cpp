@@ -2,7 +2,7 @@
 
 #include "infoc/compose.h"
 #include "infoc/geometry.h"
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // Parses the text compiler's source: directives start with '@', comments with '#'.
 #include "textc/textc_source.h"
 
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzz target for the indexed text file reader: any bytes as a help file, every topic loaded
 // and every line read to its NUL. The sanitizers catch a read outside a block.
 #include "core/core.h"
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include <cstdint>
 #include <cstdio>

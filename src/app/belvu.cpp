@@ -1,5 +1,5 @@
 // The executable: the host layer brings up its front end and runs the program.
-#include "core/app.h"
+#include "app/app.h"
 #include "host/host.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 #include "core/core.h"
 #include "host/host.h"
 #include "textfile/textfile.h"
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Indexed text files: the help and information texts. The header and both tables stay in
 // memory while the file is open; a topic's text block is read only while it is shown.
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include "core/core.h"
 #include "host/host.h"

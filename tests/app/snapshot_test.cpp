@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "host/host.h"
 

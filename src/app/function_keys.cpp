@@ -1,5 +1,5 @@
 // The function keys the main loop handles itself.
-#include "core/app.h"
+#include "app/app.h"
 
 #include "core/core.h"
 #include "timekeeping/timekeeping.h"

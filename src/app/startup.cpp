@@ -1,6 +1,6 @@
 // Start-up and shut-down of belvu: the order in which its parts come up and go down, the
 // exit code, and what is printed when the text screen is back.
-#include "core/app.h"
+#include "app/app.h"
 
 #include <cstdio>
 #include <cstring>

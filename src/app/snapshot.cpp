@@ -1,7 +1,7 @@
 // Screen snapshots as PCX files: the published ZSoft layout, version 5, four bit planes.
-#include "core/app.h"
+#include "app/app.h"
 #include "core/core.h"
-#include "host/host.h"
+#include "display/display.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int SCREEN_W = 640;
-constexpr int SCREEN_H = 480;
+constexpr int SCREEN_W = SCREEN_WIDTH;
+constexpr int SCREEN_H = SCREEN_HEIGHT;
 constexpr int BYTES_PER_LINE = SCREEN_W / 8;
 constexpr int16_t SITE_SNAPSHOT = 930;
 
@@ -24,10 +24,10 @@ std::vector<uint8_t> pcx_header() {
     le_put_u16(&h[10], SCREEN_H - 1);
     le_put_u16(&h[12], 75);
     le_put_u16(&h[14], 75);
-    uint8_t registers[17];
-    host_vga_palette(registers);
+    uint8_t rgb[16][3];
+    screen_read_palette(rgb);
     for (int i = 0; i < 16; ++i) {
-        host_vga_rgb(registers[i], &h[16 + 3 * i], &h[17 + 3 * i], &h[18 + 3 * i]);
+        for (int k = 0; k < 3; ++k) h[static_cast<size_t>(16 + 3 * i + k)] = rgb[i][k];
     }
     h[65] = 4; // planes
     le_put_u16(&h[66], BYTES_PER_LINE);
@@ -72,7 +72,7 @@ std::vector<uint8_t> pcx_encode(const std::vector<uint8_t>& indexes) {
 
 std::string snapshot_write() {
     std::vector<uint8_t> indexes(SCREEN_W * SCREEN_H);
-    host_vga_snapshot(indexes.data());
+    screen_read_pixels(indexes.data());
     std::vector<uint8_t> bytes = pcx_encode(indexes);
     for (int n = 1; n <= 9999; ++n) {
         char name[16];

@@ -1,7 +1,7 @@
 // The main loop: one pass draws what the event flags ask for, refreshes the two lines,
 // waits for one input event, routes it through the windows and lets the globe side act on
 // what is left of it.
-#include "core/app.h"
+#include "app/app.h"
 
 #include <cstdio>
 

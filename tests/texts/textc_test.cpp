@@ -1,6 +1,6 @@
 // The text compiler: its source language, line wrapping, and the files it makes.
 #include "textc/textc_source.h"
-#include "ui/ui.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The region check of each frame: regional detail follows the eye.
-#include "core/app.h"
+#include "app/app.h"
 
 #include <cctype>
 
