@@ -163,6 +163,17 @@ ExpandCounts expand_file(std::string& destination, const std::string& source,
     // The output is gathered and saved whole; what was decoded before a damaged block or an
     // Escape is still saved, as a file written block by block would have kept it.
     std::vector<uint8_t> output;
+    if (hooks.append_to != nullptr && hooks.append_to(destination_path)) {
+        std::FILE* before = std::fopen(destination_path.c_str(), "rb");
+        if (before == nullptr) {
+            error_add(MSG_COULD_NOT_WRITE, SEV_ERROR, SITE_DESTINATION_NOT_CREATED);
+            std::fclose(in);
+            return counts;
+        }
+        for (size_t n; (n = std::fread(buffer, 1, GEC_PIECE_BYTES, before)) > 0;)
+            output.insert(output.end(), buffer, buffer + n);
+        std::fclose(before);
+    }
     uint8_t block_out[GEC_BLOCK_OUTPUT_MAX];
     for (;;) {
         const size_t piece_bytes = std::fread(buffer, 1, GEC_PIECE_BYTES, in);

@@ -42,6 +42,9 @@ struct ExpandCounts {
 struct ExpandHooks {
     uint8_t* buffer = nullptr;          // a GEC_PIECE_BYTES transfer buffer, or its own
     bool (*escape_pending)() = nullptr; // asked after each piece
+    // Asked with the destination's host path: true when the output goes after the bytes the
+    // file already holds (a file spread over several diskettes), instead of replacing them.
+    bool (*append_to)(const std::string& destination_path) = nullptr;
 };
 
 // Expands the .gec file `source` into a file named like `destination` with its extension

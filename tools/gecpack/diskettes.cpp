@@ -2,6 +2,7 @@
 #include "gecpack/diskettes.h"
 
 #include "gecpack/gec_pack.h"
+#include "setup/expand.h"
 #include "setup/install_save.h"
 
 #include <algorithm>
@@ -49,6 +50,37 @@ DisketteFile marker(int disk) {
     m.content.assign(text.begin(), text.end());
     m.bytes = m.content.size();
     return m;
+}
+
+// A file too big for one diskette: its .gec form cut between blocks into pieces, each a
+// whole .gec file with the same header and the same name, on diskettes of its own one after
+// the other. The installer adds each piece after the one before.
+template <typename NewDisk>
+bool split_over_diskettes(const fs::path& p, const std::vector<uint8_t>& bytes, DisketteSet* set,
+                          NewDisk new_disk, std::string* why) {
+    std::string ext = p.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    std::vector<uint8_t> packed;
+    if (ext.size() > 3 || !gec_pack(bytes, ext, &packed, why)) return false;
+    const uint64_t room = DISKETTE_BYTES - marker(9999).bytes - GEC_HEADER_BYTES;
+    const size_t blocks_a_piece = static_cast<size_t>(room / GEC_BLOCK_BYTES);
+    const size_t piece_bytes = blocks_a_piece * GEC_BLOCK_BYTES;
+    bool first = true;
+    for (size_t at = GEC_HEADER_BYTES; at < packed.size(); at += piece_bytes) {
+        DisketteFile f;
+        f.source = p.string();
+        f.name = p.stem().string() + ".gec";
+        f.content.assign(packed.begin(), packed.begin() + GEC_HEADER_BYTES);
+        const size_t end = std::min(packed.size(), at + piece_bytes);
+        f.content.insert(f.content.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
+                         packed.begin() + static_cast<std::ptrdiff_t>(end));
+        f.bytes = f.content.size();
+        f.expanded = first ? bytes.size() : 0; // counted once, with the first piece
+        first = false;
+        new_disk();
+        set->disks.back().push_back(std::move(f));
+    }
+    return true;
 }
 
 } // namespace
@@ -99,9 +131,13 @@ bool diskettes_pack(const std::vector<std::string>& files, const std::vector<std
         }
         f.bytes = f.content.size();
         if (f.bytes + marker(9999).bytes > DISKETTE_BYTES) {
-            *why = path + " needs " + std::to_string(f.bytes) + " bytes on a diskette; one holds " +
-                   std::to_string(DISKETTE_BYTES);
-            return false;
+            if (keep_plain || !split_over_diskettes(p, bytes, set, new_disk, why)) {
+                if (why->empty())
+                    *why = path + " needs " + std::to_string(f.bytes) +
+                           " bytes on a diskette; one holds " + std::to_string(DISKETTE_BYTES);
+                return false;
+            }
+            continue;
         }
         if (keep_plain) {
             if (!fits(set->disks[0], f)) {
