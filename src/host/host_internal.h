@@ -4,6 +4,9 @@
 #pragma once
 
 #include "host/host.h"
+#include "host/png.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // PNG files through libpng. Shots carry no time stamp or other varying chunk and use fixed
 // compression settings, so the same picture always gives the same bytes.
-#include "host/host.h"
+#include "host/png.h"
 
 #include <png.h>
 

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "core/core.h"
-#include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <gtest/gtest.h>
 

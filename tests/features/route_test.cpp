@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/host.h"
+#include "host/png.h"
+#include "host/run.h"
+#include "host/vga.h"
 #include "ident_fixture.h"
 #include "render/render.h"
 

@@ -3,6 +3,8 @@
 // ignore Escape (to exercise the end-of-script give-up); 'd' draws a box; 'c' reports the
 // mouse counts.
 #include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <cstdio>
 

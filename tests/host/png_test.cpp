@@ -1,6 +1,7 @@
 // PNG shots: what is written reads back as the same RGB picture, and the same input gives
 // the same bytes.
-#include "host/host.h"
+#include "host/png.h"
+#include "host/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "core/core.h"
 #include "features/features.h"
-#include "host/host.h"
+#include "host/run.h"
 #include "menus/menus.h"
 
 namespace {

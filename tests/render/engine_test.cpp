@@ -4,6 +4,9 @@
 #include <string>
 
 #include "core/core.h"
+#include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 #include "render_test_util.h"
 
 namespace {

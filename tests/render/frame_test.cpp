@@ -7,6 +7,9 @@
 #include "camera/camera.h"
 #include "core/core.h"
 #include "frame_setup.h"
+#include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 #include "mapwrite/mapwrite.h"
 #include "render_test_util.h"
 

@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "gecpack/gec_pack.h"
 #include "host/host.h"
+#include "host/run.h"
 #include "setup/install.h"
 
 #include <gtest/gtest.h>

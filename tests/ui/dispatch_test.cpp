@@ -1,5 +1,6 @@
 // Routing and dispatch of the one event over a small screen: a permanent bar, pull-down
 // menus over save area 1, a quiz-level menu; and the save areas themselves.
+#include "host/host.h"
 #include "ui_fixture.h"
 
 #include <cstring>

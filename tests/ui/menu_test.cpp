@@ -1,5 +1,6 @@
 // Menus and their controls on a headless screen: layout, the standard click, the button
 // rows, apply, reload and forget, keys, companions.
+#include "host/run.h"
 #include "ui_fixture.h"
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "core/core.h"
 #include "features/features.h"
 #include "host/host.h"
+#include "host/run.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"

@@ -4,6 +4,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "host/host.h"
+#include "host/run.h"
 
 #include <cstdio>
 #include <filesystem>

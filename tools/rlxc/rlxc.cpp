@@ -4,7 +4,9 @@
 //   rlxc encode in.png out.rlx [--skip N] [--background N]
 //   rlxc decode in.rlx out.png
 #include "display/display.h"
-#include "host/host.h"
+#include "host/png.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <cstdio>
 #include <cstdlib>

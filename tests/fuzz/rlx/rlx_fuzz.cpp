@@ -2,6 +2,8 @@
 // byte written outside the visible screen, and with its buffer given back.
 #include "display/display.h"
 #include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <cstdint>
 #include <cstdio>
