@@ -30,6 +30,7 @@ struct DriveState {
     std::map<char, Drive> drives;
     char program_drive = 'C'; // --from
     char current = 'C';       // the current drive; the run folder until the program moves
+    std::string run_folder;   // the process's folder before the first drive change moved it
 };
 
 DriveState& state() {
@@ -113,6 +114,7 @@ bool change_process_folder(const Drive& drive, const std::vector<std::string>& p
     fs::path p = drive.folders[drive.inserted];
     for (const std::string& part : parts) p /= part;
     std::error_code ec;
+    if (state().run_folder.empty()) state().run_folder = fs::current_path(ec).string();
     fs::current_path(p, ec);
     return !ec;
 }
@@ -167,6 +169,10 @@ void drives_reset() {
 void drives_swap_all() {
     for (auto& [letter, drive] : state().drives)
         if (drive.folders.size() > 1) host_drive_swap(letter);
+}
+
+std::string drives_run_folder() {
+    return state().run_folder;
 }
 
 } // namespace host_detail

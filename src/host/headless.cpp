@@ -203,9 +203,13 @@ void HeadlessFrontEnd::take_shot(const Step& s) {
     host_vga_palette(registers);
     uint8_t rgb[16][3];
     for (int i = 0; i < 16; ++i) host_vga_rgb(registers[i], &rgb[i][0], &rgb[i][1], &rgb[i][2]);
-    if (!host_png_write(s.path, indexes, 640, 480, rgb))
+    // A relative name is the run folder's, even after setup moved to another drive.
+    std::string path = s.path;
+    if (!path.empty() && path[0] != '/' && !drives_run_folder().empty())
+        path = drives_run_folder() + "/" + path;
+    if (!host_png_write(path, indexes, 640, 480, rgb))
         std::fprintf(stderr, "host: script line %d: could not write the shot %s\n", s.line,
-                     s.path.c_str());
+                     path.c_str());
 }
 
 void HeadlessFrontEnd::end_of_script() {

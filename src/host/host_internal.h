@@ -84,6 +84,9 @@ bool drives_configure(const std::vector<std::string>& mappings, char from_drive,
 void drives_reset();
 // Ctrl+F4: the next diskette into every drive given more than one.
 void drives_swap_all();
+// The folder the program ran in before a DOS drive change first moved it ("" until then):
+// script shots with a relative name still go there.
+std::string drives_run_folder();
 
 // ---- Time source ------------------------------------------------------------------------------
 

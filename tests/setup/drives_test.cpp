@@ -98,6 +98,12 @@ TEST_F(Drives, CurrentDriveAndDirectory) {
     ASSERT_TRUE(host_dos_set_drive('A'));
     host_drive_swap('A');
     EXPECT_EQ(fs::current_path(), in("two"));
+    // A script's shot by a bare name still goes to the folder the program started in.
+    ASSERT_TRUE(host_script_line("shot drives-shot.png"));
+    host_idle();
+    EXPECT_TRUE(fs::exists(cwd_ / "drives-shot.png"));
+    EXPECT_FALSE(fs::exists(root_ / "two" / "drives-shot.png"));
+    fs::remove(cwd_ / "drives-shot.png");
 }
 
 TEST_F(Drives, TheDirectorySearchListsNormalFilesByName) {
