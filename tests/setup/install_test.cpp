@@ -345,3 +345,22 @@ TEST_F(Installer, FreeDiskBytes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Installer, ADisketteNameThatWouldLeaveTheTargetIsNotWritten) {
+    // On the host a backslash may sit inside one file name; as a DOS name it climbs out.
+    write_bytes(root_ / "disk1" / "DISKNO1", {'x'});
+    write_bytes(root_ / "disk1" / "..\\..\\OUT.TXT", {1, 2});
+    start('A', {"disk1"}, 1);
+    accept("C:\\BELVUDEM");
+    install_key('x');
+    EXPECT_FALSE(error_ok());
+    ASSERT_EQ(g_error_log.count, 1);
+    EXPECT_EQ(g_error_log.records[0].site, 301); // not even read: no DOS name reaches it
+    EXPECT_FALSE(fs::exists(c() / "OUT.TXT"));
+    EXPECT_FALSE(fs::exists(root_ / "OUT.TXT"));
+    EXPECT_EQ(g_install.installed, 0);
+}
+
+} // namespace
