@@ -60,10 +60,20 @@ struct RtcDate {
 // AH=02h/04h: false when the clock does not answer.
 bool host_rtc_read_time(RtcTime* t);
 bool host_rtc_read_date(RtcDate* d);
-// AH=03h/05h: the window front end sets the machine's clock (only when the user asks for it
-// in setup); the headless front end moves its virtual clock and never the host's.
+// AH=03h/05h: move the emulated PC clock, never the machine's own: the PC clock is the host
+// clock (the virtual one headless) plus an offset that a run keeps in its folder, so a time
+// set in setup is what belvu reads next. False for an impossible value or when the offset
+// could not be written.
 bool host_rtc_set_time(const RtcTime& t);
 bool host_rtc_set_date(const RtcDate& d);
+// AH=01h: sets the tick count (0..0x1800AF), which here moves the same PC clock.
+bool host_tick_set(int32_t ticks);
+
+// DOS set time (INT 21h AH=2Dh) and set date (AH=2Bh), on the same PC clock. False, as DOS
+// answers AL=FFh, for a time outside 0..23:59:59.99 or a date outside 1980..2099 or not in
+// its month.
+bool host_dos_set_time(uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t hundredths);
+bool host_dos_set_date(uint16_t year, uint8_t month, uint8_t day);
 
 // ---- Waiting -------------------------------------------------------------------------------
 

@@ -35,9 +35,6 @@ class FrontEnd {
     virtual void pointer_visible(bool /*shown*/) {}
     virtual void pointer_warp(int16_t /*x*/, int16_t /*y*/) {}
     virtual void typematic(uint16_t /*bx*/) {}
-    // The RTC set services: the window sets the machine clock, headless its virtual clock.
-    virtual bool set_clock_time(const RtcTime& t);
-    virtual bool set_clock_date(const RtcDate& d);
 };
 
 // The active front end; a bare headless one (no script, no end-of-script Escapes) until a
@@ -98,10 +95,15 @@ struct LocalDateTime {
 // Parses YYYY-MM-DDTHH:MM[:SS]; false for anything else or an impossible date.
 bool parse_clock_option(const std::string& text, LocalDateTime* out);
 
+// Where a headless run's virtual clock starts without --clock or a PC clock offset.
+constexpr LocalDateTime HEADLESS_START = {1994, 1, 1, 0, 0, 0};
+
 // Virtual clock (headless): starts at `start`, moves only when told.
 void clock_use_virtual(const LocalDateTime& start);
-// Host clock (window): local time now plus offset_seconds.
-void clock_use_host(int64_t offset_seconds);
+// Host clock (window): local time now plus offset_ms.
+void clock_use_host(int64_t offset_ms);
+// From now on every setting of the PC clock is also written to the offset file.
+void clock_keep_settings(bool on);
 bool clock_is_virtual();
 // Virtual clock only: advance whole ticks, or milliseconds with the remainder carried.
 void clock_advance_ticks(int32_t ticks);
@@ -114,10 +116,27 @@ int32_t clock_ticks_now();
 // Milliseconds until the next tick boundary (host clock; 0 for the virtual clock).
 int clock_ms_to_next_tick();
 void clock_now(LocalDateTime* out);
-// Virtual clock: moves it. Host clock: moves the offset (the window front end decides
-// whether the machine clock itself is set).
-void clock_set(const LocalDateTime& t);
-int64_t clock_host_offset();
+// Virtual clock: moves it. Host clock: moves the offset; the machine's clock is never set.
+// False when the setting was kept on but its offset could not be written.
+bool clock_set(const LocalDateTime& t);
+// The time of day moved so that the tick count reads ticks (0..0x1800AF); false for a count
+// outside a day or an offset that could not be written.
+bool clock_set_ticks(int32_t ticks);
+// How far the PC clock stands from the host clock, in milliseconds: from the host's own
+// clock in the window, from HEADLESS_START headless.
+int64_t clock_pc_offset_ms();
+
+// ---- The PC clock's offset file (pc_clock.cpp) ------------------------------------------------
+// One small text file keeps the offset of each front end between runs, so a time set in setup
+// is the time belvu reads next. Its place is decided here alone.
+std::string pc_clock_file_path();
+// Applies the offset the file keeps for the active front end to the clock just started
+// (HEADLESS_START or the host's own time). A missing file means offset 0; a damaged one is
+// ignored with a line on standard error.
+void pc_clock_load();
+// Writes the active front end's offset now (the other front end's line is kept) through a
+// new temporary and a rename; false, with a line on standard error, when that failed.
+bool pc_clock_save();
 
 // Seconds from midnight to ticks (rounded up, so converting back gives the same second).
 int32_t ticks_from_seconds(int32_t seconds);

@@ -24,7 +24,7 @@ void print_usage(const HostProgram& p, FILE* out) {
         "                      key NAME|0xCODE [N], type TEXT, click X Y, rclick X Y,\n"
         "                      wait SECONDS, shot FILE.png, numlock on|off, # comment\n"
         "%s"
-        "  --clock TIME      the PC clock starts at this local time\n"
+        "  --clock TIME      the PC clock starts at this local time (else where it was last set)\n"
         "  --dir DIR         change to DIR before the program starts\n"
         "  --scale N         window scale factor, 1 to 8 (default 2)\n"
         "  --fullscreen      start in full screen (Alt+Enter toggles)\n"
@@ -153,7 +153,7 @@ Parsed parse_command_line(int argc, char** argv, const HostProgram& p, HostConfi
     return Parsed::Run;
 }
 
-// The emulated clock's distance from the host's, so it starts at --clock.
+// The emulated clock's distance from the host's in milliseconds, so it starts at --clock.
 int64_t offset_for(const std::string& clock) {
     LocalDateTime t{};
     if (clock.empty() || !parse_clock_option(clock, &t)) return 0;
@@ -165,7 +165,7 @@ int64_t offset_for(const std::string& clock) {
     parts.tm_min = t.minute;
     parts.tm_sec = t.second;
     parts.tm_isdst = -1;
-    return static_cast<int64_t>(mktime(&parts)) - static_cast<int64_t>(time(nullptr));
+    return (static_cast<int64_t>(mktime(&parts)) - static_cast<int64_t>(time(nullptr))) * 1000;
 }
 
 } // namespace
@@ -198,7 +198,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         return BAD_USAGE_EXIT_CODE;
     }
     if (cfg.headless) {
-        LocalDateTime start{1994, 1, 1, 0, 0, 0};
+        LocalDateTime start = HEADLESS_START;
         if (!cfg.clock.empty()) parse_clock_option(cfg.clock, &start);
         clock_use_virtual(start);
         front_end_install(make_headless_front_end(cfg, true));
@@ -229,6 +229,10 @@ int host_run(int argc, char** argv, const HostProgram& program) {
             return BAD_USAGE_EXIT_CODE;
         }
     }
+
+    // Without --clock the PC clock stands where the last setting in this folder left it.
+    if (cfg.clock.empty()) pc_clock_load();
+    clock_keep_settings(true);
 
     const int rc = program.entry();
 

@@ -60,11 +60,11 @@ void host_open_headless(const HostConfig& cfg) {
     host_shutdown();
     std::string error;
     if (!host_configure(cfg, &error)) std::fprintf(stderr, "host: %s\n", error.c_str());
-    LocalDateTime start{1994, 1, 1, 0, 0, 0};
+    LocalDateTime start = HEADLESS_START;
     if (!cfg.clock.empty() && !parse_clock_option(cfg.clock, &start)) {
         std::fprintf(stderr, "host: bad clock \"%s\"; starting at 1994-01-01T00:00\n",
                      cfg.clock.c_str());
-        start = {1994, 1, 1, 0, 0, 0};
+        start = HEADLESS_START;
     }
     clock_use_virtual(start);
     front_end_install(make_headless_front_end(cfg, false));

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 namespace host_detail {
@@ -118,8 +117,6 @@ class WindowFrontEnd : public FrontEnd {
     void delay_ms(uint16_t ms) override;
     void pointer_visible(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
     void pointer_warp(int16_t x, int16_t y) override;
-    bool set_clock_time(const RtcTime& t) override;
-    bool set_clock_date(const RtcDate& d) override;
 
   private:
     void handle(const SDL_Event& ev);
@@ -128,7 +125,6 @@ class WindowFrontEnd : public FrontEnd {
         if (vga_peek_dirty()) present();
     }
     void closing_escape();
-    bool set_machine_clock(const LocalDateTime& wanted);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -335,60 +331,6 @@ void WindowFrontEnd::pointer_warp(int16_t x, int16_t y) {
     int wx = 0, wy = 0;
     SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
-}
-
-// Sets the machine's clock to the wanted local time; when that succeeds the emulated clock
-// is the machine's again. Without the right to do so nothing changes and the call fails.
-bool WindowFrontEnd::set_machine_clock(const LocalDateTime& wanted) {
-    tm parts{};
-    parts.tm_year = wanted.year - 1900;
-    parts.tm_mon = wanted.month - 1;
-    parts.tm_mday = wanted.day;
-    parts.tm_hour = wanted.hour;
-    parts.tm_min = wanted.minute;
-    parts.tm_sec = wanted.second;
-    parts.tm_isdst = -1;
-    const time_t t = mktime(&parts);
-    if (t == static_cast<time_t>(-1)) return false;
-    timespec ts{};
-    ts.tv_sec = t;
-    if (clock_settime(CLOCK_REALTIME, &ts) != 0) return false;
-    clock_use_host(0);
-    return true;
-}
-
-bool WindowFrontEnd::set_clock_time(const RtcTime& t) {
-    LocalDateTime now{};
-    clock_now(&now);
-    const int h = (t.hours_bcd >> 4) * 10 + (t.hours_bcd & 15),
-              m = (t.minutes_bcd >> 4) * 10 + (t.minutes_bcd & 15),
-              s = (t.seconds_bcd >> 4) * 10 + (t.seconds_bcd & 15);
-    if ((t.hours_bcd & 15) > 9 || (t.minutes_bcd & 15) > 9 || (t.seconds_bcd & 15) > 9 || h > 23 ||
-        m > 59 || s > 59)
-        return false;
-    now.hour = h;
-    now.minute = m;
-    now.second = s;
-    return set_machine_clock(now);
-}
-
-bool WindowFrontEnd::set_clock_date(const RtcDate& d) {
-    LocalDateTime now{};
-    clock_now(&now);
-    auto dec = [](uint8_t b, int* v) {
-        if ((b >> 4) > 9 || (b & 15) > 9) return false;
-        *v = (b >> 4) * 10 + (b & 15);
-        return true;
-    };
-    int c = 0, y = 0;
-    if (!dec(d.century_bcd, &c) || !dec(d.year_bcd, &y) || !dec(d.month_bcd, &now.month) ||
-        !dec(d.day_bcd, &now.day))
-        return false;
-    now.year = c * 100 + y;
-    if (now.month < 1 || now.month > 12 || now.day < 1 ||
-        now.day > days_in_month(now.year, now.month))
-        return false;
-    return set_machine_clock(now);
 }
 
 } // namespace
