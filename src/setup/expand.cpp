@@ -163,16 +163,20 @@ ExpandCounts expand_file(std::string& destination, const std::string& source,
     // The output is gathered and saved whole; what was decoded before a damaged block or an
     // Escape is still saved, as a file written block by block would have kept it.
     std::vector<uint8_t> output;
-    if (hooks.append_to != nullptr && hooks.append_to(destination_path)) {
+    const int64_t kept = hooks.bytes_kept ? hooks.bytes_kept(destination_path) : -1;
+    if (kept >= 0) {
         std::FILE* before = std::fopen(destination_path.c_str(), "rb");
-        if (before == nullptr) {
+        if (before != nullptr) {
+            for (size_t n; (n = std::fread(buffer, 1, GEC_PIECE_BYTES, before)) > 0;)
+                output.insert(output.end(), buffer, buffer + n);
+            std::fclose(before);
+        }
+        if (before == nullptr || output.size() < static_cast<uint64_t>(kept)) {
             error_add(MSG_COULD_NOT_WRITE, SEV_ERROR, SITE_DESTINATION_NOT_CREATED);
             std::fclose(in);
             return counts;
         }
-        for (size_t n; (n = std::fread(buffer, 1, GEC_PIECE_BYTES, before)) > 0;)
-            output.insert(output.end(), buffer, buffer + n);
-        std::fclose(before);
+        output.resize(static_cast<size_t>(kept));
     }
     uint8_t block_out[GEC_BLOCK_OUTPUT_MAX];
     for (;;) {

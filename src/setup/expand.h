@@ -42,9 +42,9 @@ struct ExpandCounts {
 struct ExpandHooks {
     uint8_t* buffer = nullptr;          // a GEC_PIECE_BYTES transfer buffer, or its own
     bool (*escape_pending)() = nullptr; // asked after each piece
-    // Asked with the destination's host path: true when the output goes after the bytes the
-    // file already holds (a file spread over several diskettes), instead of replacing them.
-    bool (*append_to)(const std::string& destination_path) = nullptr;
+    // Asked with the destination's host path: how many of the bytes the file already holds
+    // stay before the output (a file spread over several diskettes); -1 replaces the file.
+    int64_t (*bytes_kept)(const std::string& destination_path) = nullptr;
 };
 
 // Expands the .gec file `source` into a file named like `destination` with its extension

@@ -10,7 +10,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,30 @@ constexpr char DEFAULT_TARGET[] = "C:\\BELVUDEM";
 constexpr uint16_t ESCAPE_CHAR = 27;
 
 InstallHooks g_hooks;
-// The host paths of the files expanded in this installation: a name met again on a later
-// diskette is the next piece of a file too big for one.
-std::set<std::string> g_expanded;
+// The files expanded in this installation, by host path: a name met again on a later
+// diskette is the next piece of a file too big for one. Each keeps the diskette that gave
+// its last piece and the bytes before that piece, so a diskette asked for again (WRONG or
+// BAD) puts its piece in the same place instead of adding it twice.
+struct ExpandedFile {
+    int16_t disk = 0;
+    int64_t bytes_before = 0;
+};
+std::map<std::string, ExpandedFile> g_expanded;
 
-bool expanded_before(const std::string& destination_path) {
-    return !g_expanded.insert(destination_path).second;
+int64_t expanded_bytes_kept(const std::string& destination_path) {
+    auto it = g_expanded.find(destination_path);
+    if (it == g_expanded.end()) {
+        g_expanded[destination_path] = ExpandedFile{g_install.next_disk, -1};
+        return -1;
+    }
+    ExpandedFile& f = it->second;
+    if (f.disk != g_install.next_disk) {
+        std::error_code ec;
+        f.disk = g_install.next_disk;
+        f.bytes_before = static_cast<int64_t>(std::filesystem::file_size(destination_path, ec));
+        if (ec) f.bytes_before = 0;
+    }
+    return f.bytes_before;
 }
 
 void say(const std::string& text, bool error) {
@@ -292,7 +311,7 @@ void copy_diskette(const char* target, const char* source, int16_t disk) {
             ExpandHooks hooks;
             hooks.buffer = buffer;
             hooks.escape_pending = escape_pending;
-            hooks.append_to = expanded_before;
+            hooks.bytes_kept = expanded_bytes_kept;
             if (expand_file(to, from, hooks).cancelled) g_install.outcome = INSTALL_CANCELLED;
         } else {
             copy_file(from, to, buffer);

@@ -364,3 +364,43 @@ TEST_F(Installer, ADisketteNameThatWouldLeaveTheTargetIsNotWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Installer, AFileSpreadOverDiskettesIsJoinedAndAPieceCopiedAgainIsNotAddedTwice) {
+    // BIG.GEO packed, its blocks cut in two pieces, each a .gec file with the same header.
+    const Bytes big = pattern(40000, 9);
+    Bytes gec;
+    std::string why;
+    ASSERT_TRUE(gec_pack(big, "GEO", &gec, &why));
+    const size_t cut = 8 + 256 * 20;
+    ASSERT_LT(cut, gec.size());
+    Bytes first(gec.begin(), gec.begin() + cut);
+    Bytes second(gec.begin(), gec.begin() + 8);
+    second.insert(second.end(), gec.begin() + cut, gec.end());
+    write_bytes(root_ / "disk1" / "DISKNO1", {'x'});
+    write_bytes(root_ / "disk1" / "BIG.GEC", first);
+    write_bytes(root_ / "disk2" / "DISKNO2", {'x'});
+    write_bytes(root_ / "disk2" / "BIG.GEC", second);
+    start('A', {"disk1", "disk2"});
+    accept("C:\\BELVUDEM");
+    install_key('x');
+    ASSERT_EQ(g_install.next_disk, 2);
+    host_drive_swap('A');
+    // Diskette 2 copied twice, as when it is asked for again after a disk error.
+    copy_diskette(g_install.target_path, "A:\\", 2);
+    install_key('x');
+    EXPECT_EQ(last(), "All files have been copied.");
+    EXPECT_EQ(read_bytes(c() / "BELVUDEM" / "BIG.GEO"), big);
+
+    // Installed again over it: the first piece replaces what is there.
+    g_install.installed = 0;
+    host_drive_swap('A');
+    accept("C:\\BELVUDEM", 1);
+    install_key('x');
+    host_drive_swap('A');
+    install_key('x');
+    EXPECT_EQ(read_bytes(c() / "BELVUDEM" / "BIG.GEO"), big);
+}
+
+} // namespace
