@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -131,6 +132,77 @@ TEST_F(GecRoundTrip, EveryShippedFile) {
         if (!ext.empty()) ext.erase(0, 1);
         EXPECT_EQ(round_trip(input, ext), input) << f;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The gecpack program itself: one file, and diskettes packed from a folder.
+class GecpackTool : public GecRoundTrip {
+  protected:
+    int gecpack(const std::string& args) const {
+        const std::string command = std::string("'") + BELVU_BINARY_DIR + "/bin/gecpack' " + args +
+                                    " > '" + (dir_ / "out.txt").string() + "' 2>&1; echo $? > '" +
+                                    (dir_ / "rc.txt").string() + "'";
+        if (std::system(command.c_str()) != 0) return -1;
+        const Bytes rc = read_bytes(dir_ / "rc.txt");
+        return std::atoi(std::string(rc.begin(), rc.end()).c_str());
+    }
+};
+
+TEST_F(GecpackTool, PacksAFileAndRefusesWhatItCannotRead) {
+    Bytes input(3000);
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<uint8_t>(i % 12);
+    write_bytes(dir_ / "world.glo", input);
+    ASSERT_EQ(
+        gecpack("'" + (dir_ / "world.glo").string() + "' '" + (dir_ / "world.gec").string() + "'"),
+        0);
+    std::string dest = (dir_ / "world.gec").string();
+    expand_file(dest, (dir_ / "world.gec").string());
+    EXPECT_EQ(dest, (dir_ / "world.glo").string());
+    EXPECT_EQ(read_bytes(dest), input);
+    EXPECT_EQ(gecpack("'" + (dir_ / "none.dat").string() + "' '" + (dir_ / "x.gec").string() + "'"),
+              66);
+    EXPECT_EQ(gecpack("--bogus"), 64);
+}
+
+TEST_F(GecpackTool, DiskettesFromAFolderSpreadWhatDoesNotFitAndForgetOldDisks) {
+    fs::create_directories(dir_ / "share");
+    Bytes noise(2000000); // does not pack: spread over two diskettes
+    uint32_t x = 99;
+    for (uint8_t& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 24);
+    }
+    write_bytes(dir_ / "share" / "noise.bin", noise);
+    write_bytes(dir_ / "share" / "setup.hlp", Bytes(5000, 0));
+    fs::create_directories(dir_ / "out" / "disk7"); // left by an earlier build
+    const std::string header = (dir_ / "install_build.h").string();
+    ASSERT_EQ(gecpack("--diskettes '" + (dir_ / "out").string() + "' --header '" + header +
+                      "' --plain setup.hlp --folder '" + (dir_ / "share").string() + "'"),
+              0);
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "disk7"));
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "disk1" / "setup.hlp")); // plain, on disk 1
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "disk1" / "noise.gec")); // in the room left
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "disk2" / "noise.gec"));
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "disk3"));
+    const Bytes h = read_bytes(header);
+    const std::string text(h.begin(), h.end());
+    EXPECT_NE(text.find("INSTALL_DISKETTES = 2;"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("INSTALL_NEEDED_K = " + std::to_string((2000000 + 5000 + 1023) / 1024) + ";"),
+        std::string::npos)
+        << text;
+    // The two pieces expanded one after the other give the file back.
+    Bytes joined;
+    for (const char* disk : {"disk1", "disk2"}) {
+        std::string dest = (dir_ / "piece.gec").string();
+        expand_file(dest, (dir_ / "out" / disk / "noise.gec").string());
+        const Bytes piece = read_bytes(dest);
+        joined.insert(joined.end(), piece.begin(), piece.end());
+    }
+    EXPECT_TRUE(joined == noise);
 }
 
 } // namespace

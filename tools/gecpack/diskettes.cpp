@@ -53,8 +53,9 @@ DisketteFile marker(int disk) {
 }
 
 // A file too big for one diskette: its .gec form cut between blocks into pieces, each a
-// whole .gec file with the same header and the same name, on diskettes of its own one after
-// the other. The installer adds each piece after the one before.
+// whole .gec file with the same header and the same name, one a diskette on diskettes one
+// after the other, the first in the room the last diskette has left. The installer adds
+// each piece after the one before.
 template <typename NewDisk>
 bool split_over_diskettes(const fs::path& p, const std::vector<uint8_t>& bytes, DisketteSet* set,
                           NewDisk new_disk, std::string* why) {
@@ -62,23 +63,29 @@ bool split_over_diskettes(const fs::path& p, const std::vector<uint8_t>& bytes, 
     if (!ext.empty()) ext.erase(0, 1);
     std::vector<uint8_t> packed;
     if (ext.size() > 3 || !gec_pack(bytes, ext, &packed, why)) return false;
-    const uint64_t room = DISKETTE_BYTES - marker(9999).bytes - GEC_HEADER_BYTES;
-    const size_t blocks_a_piece = static_cast<size_t>(room / GEC_BLOCK_BYTES);
-    const size_t piece_bytes = blocks_a_piece * GEC_BLOCK_BYTES;
+    const std::string name = p.stem().string() + ".gec";
     bool first = true;
-    for (size_t at = GEC_HEADER_BYTES; at < packed.size(); at += piece_bytes) {
+    for (size_t at = GEC_HEADER_BYTES; at < packed.size();) {
+        // The first piece takes what room the last diskette has left; the others a new one.
+        const auto& last = set->disks.back();
+        if (last.size() >= DISKETTE_ENTRIES || name_taken(last, name) ||
+            disk_bytes(last) + GEC_HEADER_BYTES + GEC_BLOCK_BYTES > DISKETTE_BYTES)
+            new_disk();
+        auto& disk = set->disks.back();
+        const size_t blocks = static_cast<size_t>(
+            (DISKETTE_BYTES - disk_bytes(disk) - GEC_HEADER_BYTES) / GEC_BLOCK_BYTES);
+        const size_t end = std::min(packed.size(), at + blocks * GEC_BLOCK_BYTES);
         DisketteFile f;
         f.source = p.string();
-        f.name = p.stem().string() + ".gec";
+        f.name = name;
         f.content.assign(packed.begin(), packed.begin() + GEC_HEADER_BYTES);
-        const size_t end = std::min(packed.size(), at + piece_bytes);
         f.content.insert(f.content.end(), packed.begin() + static_cast<std::ptrdiff_t>(at),
                          packed.begin() + static_cast<std::ptrdiff_t>(end));
         f.bytes = f.content.size();
         f.expanded = first ? bytes.size() : 0; // counted once, with the first piece
         first = false;
-        new_disk();
-        set->disks.back().push_back(std::move(f));
+        disk.push_back(std::move(f));
+        at = end;
     }
     return true;
 }
