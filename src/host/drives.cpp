@@ -166,9 +166,14 @@ void drives_reset() {
 }
 
 // Ctrl+F4 in the window: the next diskette into every drive that has more than one.
-void drives_swap_all() {
+bool drives_swap_all(bool swap) {
+    bool any = false;
     for (auto& [letter, drive] : state().drives)
-        if (drive.folders.size() > 1) host_drive_swap(letter);
+        if (drive.folders.size() > 1) {
+            if (swap) host_drive_swap(letter);
+            any = true;
+        }
+    return any;
 }
 
 std::string drives_run_folder() {

@@ -79,8 +79,9 @@ void text_log_close();
 bool drives_configure(const std::vector<std::string>& mappings, char from_drive,
                       std::string* error);
 void drives_reset();
-// Ctrl+F4: the next diskette into every drive given more than one.
-void drives_swap_all();
+// Ctrl+F4: the next diskette into every drive given more than one (when swap is true);
+// false when there is no such drive.
+bool drives_swap_all(bool swap);
 // The folder the program ran in before a DOS drive change first moved it ("" until then):
 // script shots with a relative name still go there.
 std::string drives_run_folder();
