@@ -51,9 +51,10 @@ TEST_P(HelpTopics, MenuAndEachFieldHaveATopic) {
     std::vector<int32_t> keys = {menu->base_id};
     for (Control* c = menu->children; c; c = c->next_control())
         if (c->id > 0) keys.push_back(menu->base_id + c->id); // the button rows have id 0
-    // A menu holding its button row alone has not been built yet; its topics come with it.
-    if (keys.size() == 1 && number != MENU_HELP)
-        GTEST_SKIP() << "menu \"" << menu->label << "\" has no fields yet";
+    // Every pull-down but Help has fields of its own; a button row alone is a menu left empty.
+    if (number != MENU_HELP) {
+        EXPECT_GT(keys.size(), 1u) << "menu \"" << menu->label << "\" is empty";
+    }
     for (int32_t key : keys) {
         const int width = widest_line(key);
         EXPECT_GE(width, 0) << "no help topic " << key << " for menu \"" << menu->label << "\"";
