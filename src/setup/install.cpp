@@ -299,6 +299,11 @@ void copy_diskette(const char* target, const char* source, int16_t disk) {
     for (const HostDirEntry& e : entries) {
         if (starts_with_any_case(e.name, "diskno") || starts_with_any_case(e.name, "instal"))
             continue;
+        // The diskette taken out while it was read: a disk error, asked for again.
+        if (!host_dos_is_directory(source)) {
+            g_install.outcome = INSTALL_BAD_DISKETTE;
+            return;
+        }
         const std::string from = joined(source, e.name);
         std::string to = joined(target, e.name);
         auto* buffer = static_cast<uint8_t*>(host_farheap_alloc(INSTALL_BUFFER_BYTES));

@@ -404,3 +404,28 @@ TEST_F(Installer, AFileSpreadOverDiskettesIsJoinedAndAPieceCopiedAgainIsNotAdded
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Installer, ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain) {
+    make_disk("disk1", 1);
+    start('A', {"disk1", "disk2"});
+    accept("C:\\BELVUDEM");
+    InstallHooks hooks;
+    hooks.message = [](const char* text, bool error) {
+        record_message(text, error);
+        // Gone after its first file.
+        static const fs::path disk =
+            fs::temp_directory_path() /
+            "belvu-install-ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain" / "disk1";
+        if (std::string(text).rfind("Copied", 0) == 0 ||
+            std::string(text).rfind("Expanded", 0) == 0)
+            fs::remove_all(disk);
+    };
+    install_set_hooks(hooks);
+    EXPECT_EQ(install_key('x'), 1);
+    EXPECT_EQ(last(), "BAD diskette : Please insert disk 1 and hit any key. (ESC to Quit)");
+    EXPECT_TRUE(error_ok());
+}
+
+} // namespace
