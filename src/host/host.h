@@ -135,3 +135,5 @@ struct HostDirEntry {
 // The normal files of a DOS folder, by name; false when it cannot be read (a disk error).
 bool host_dos_find_files(const std::string& dos_folder, std::vector<HostDirEntry>* entries);
 
+#include "host/host_files.h"
+#include "host/host_zone.h"
