@@ -90,8 +90,15 @@ void farheap_reset();
 bool text_log_open(const std::string& path, std::string* error);
 void text_log_close();
 
-bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
+bool drives_configure(const std::vector<std::string>& mappings, char from_drive,
+                      std::string* error);
 void drives_reset();
+// Ctrl+F4: the next diskette into every drive given more than one (when swap is true);
+// false when there is no such drive.
+bool drives_swap_all(bool swap);
+// The folder the program ran in before a DOS drive change first moved it ("" until then):
+// script shots with a relative name still go there.
+std::string drives_run_folder();
 
 // ---- Folders -----------------------------------------------------------------------------
 

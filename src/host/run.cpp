@@ -21,6 +21,7 @@ void print_usage(const HostProgram& p, FILE* out) {
         "  --script FILE     headless input, one command a line:\n"
         "                      key NAME|0xCODE [N], type TEXT, click X Y, rclick X Y,\n"
         "                      wait SECONDS, shot FILE.png, numlock on|off, # comment\n"
+        "%s"
         "  --clock TIME      the PC clock starts at this local time (else where it was last set)\n"
         "  --dir DIR         change to DIR before the program starts\n"
         "  --scale N         window scale factor, 1 to 8 (default: the largest that fits)\n"
@@ -39,8 +40,14 @@ void print_usage(const HostProgram& p, FILE* out) {
         "window can be opened (use --headless).\n",
         p.name, static_cast<int>(std::string(p.name).size()), "",
         static_cast<int>(std::string(p.name).size()), "",
-        p.drive_options ? " [--drive X=DIR]..." : "",
-        p.drive_options ? "  --drive X=DIR     drive letter X stands for the folder DIR\n" : "",
+        p.drive_options ? " [--drive X=DIR[,DIR2...]]... [--from X]" : "",
+        p.drive_options ? "                      swap X (the next diskette into drive X)\n" : "",
+        p.drive_options
+            ? "  --drive X=DIR     drive letter X stands for the folder DIR; a list of folders\n"
+              "                    makes X a diskette drive: Ctrl+F4 or the script command\n"
+              "                    \"swap X\" puts the next one in\n"
+              "  --from X          the drive the program was started from (default C)\n"
+            : "",
         p.extra_usage ? p.extra_usage : "");
 }
 
@@ -133,6 +140,13 @@ Parsed parse_command_line(int argc, char** argv, const HostProgram& p, HostConfi
         } else if (opt == "--drive" && p.drive_options) {
             if (!take_value(&v)) return Parsed::Error;
             cfg->drives.push_back(v);
+        } else if (opt == "--from" && p.drive_options) {
+            if (!take_value(&v)) return Parsed::Error;
+            if (v.size() != 1 && !(v.size() == 2 && v[1] == ':')) {
+                *error = "--from takes a drive letter, not \"" + v + "\"";
+                return Parsed::Error;
+            }
+            cfg->from_drive = v[0];
         } else {
             *error = "unknown option \"" + std::string(argv[i]) + "\"";
             return Parsed::Error;

@@ -40,7 +40,8 @@ struct HostConfig {
     bool no_mouse = false;     // --no-mouse
     bool no_vga = false;       // --no-vga
     std::string text_log_path; // --text-log
-    std::vector<std::string> drives; // --drive X=DIR (setup only)
+    std::vector<std::string> drives; // --drive X=DIR[,DIR2...] (setup only)
+    char from_drive = 'C';           // --from X (setup only)
 };
 
 // For tests: brings up the headless front end without running a program, and back down.

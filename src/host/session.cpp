@@ -41,7 +41,7 @@ bool host_configure(const HostConfig& cfg, std::string* error, bool* not_found) 
     kbd_reset();
     mouse_configure(!cfg.no_mouse);
     mouse_reset();
-    if (!drives_configure(cfg.drives, error)) return false;
+    if (!drives_configure(cfg.drives, cfg.from_drive, error)) return false;
     if (text_log_open(cfg.text_log_path, error)) return true;
     if (not_found) *not_found = true;
     return false;

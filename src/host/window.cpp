@@ -234,6 +234,11 @@ void WindowFrontEnd::handle(const SDL_Event& ev) {
             }
             break;
         }
+        // Ctrl+F4 changes diskettes, as in the usual DOS emulators; the program never sees it.
+        // Without diskette drives it stays an ordinary key.
+        if (k.sym == SDLK_F4 && (k.mod & KMOD_CTRL) && !(k.mod & (KMOD_ALT | KMOD_SHIFT)) &&
+            drives_swap_all(!ev.key.repeat))
+            break;
         const std::string name = key_name(k);
         if (name.empty()) break;
         unsigned mods = KEY_PLAIN;

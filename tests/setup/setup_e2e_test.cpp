@@ -104,10 +104,11 @@ TEST(SetupMenus, HelpEntriesShowTheirTopics) {
 }
 
 TEST(SetupMenus, InstallingSaysItComesFromDiskettes) {
+    // Started from the hard disk (no --from): the installer says it needs the diskettes.
     const std::string dir = setup_folder("installing");
     const BelvuRun run = run_setup(dir, {click_menu(4)});
     EXPECT_GE(drawn_index(run, 16, 89, "Start Installing"), 0);
-    EXPECT_TRUE(drawn(run, "Belvu is installed from its diskettes."));
+    EXPECT_TRUE(drawn(run, "Belvu can only be installed from diskettes."));
 }
 
 } // namespace
