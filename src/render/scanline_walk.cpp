@@ -246,18 +246,19 @@ inline LineSpan* line_span_put(LineSpan* out, int32_t x, int32_t width, uint16_t
     return out + 1;
 }
 
-// Appends an edge's run (p, w) on the row clipped to 0..639, if anything of it is left.
-inline LineSpan* stroke_run_put(LineSpan* out, int32_t p, int32_t w, uint16_t plan) {
-    if (w == 1 && p >= 0) return line_span_put(out, p, 1, plan); // one pixel: nothing to clip
-    // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
+// Appends an edge's run (p, w) on the row clipped to 0..639, if anything of it is left. Out of
+// line: only the rare edges on top take it, the walk clips the others itself.
+[[gnu::noinline]] LineSpan* stroke_run_put(LineSpan* out, int32_t p, int32_t w, uint16_t plan) {
     const int32_t x0 = p < 0 ? 0 : p;
     const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
     return x1 >= x0 ? line_span_put(out, x0, x1 - x0 + 1, plan) : out;
 }
 
 // The runs of the edges whose strokes go over the others, kept aside during a row's walk and
-// appended to its line spans after it, so that they are drawn last.
+// appended to its line spans after it, so that they are drawn last. The end is kept in memory,
+// not in a register of the walk: only the rare edges on top touch it.
 LineSpan g_top_runs[LINE_SPAN_LIMIT];
+LineSpan* g_top_end = g_top_runs;
 
 // Advances a shallow or level edge by one row; returns its run's width on this row (the run
 // starts at the old x).
@@ -301,7 +302,7 @@ template <bool Roomy> void scanline_walk(int16_t y) {
     // Only this walk appends line spans, so their end is kept here and the count stored after.
     LineSpan* out = e.lines + r.line_count;
     LineSpan* const out_end = e.lines + LINE_SPAN_LIMIT;
-    LineSpan* top = g_top_runs; // both lists together stay within the line span limit
+    g_top_end = g_top_runs; // both lists together stay within the line span limit
     // The row's new edges, sorted, are linked in as the walk reaches them: each before the
     // first old edge of equal or larger x, as linking them all before the walk would. The old
     // edges are in x order and not yet stepped when compared, and 32768 is past every x.
@@ -344,11 +345,17 @@ template <bool Roomy> void scanline_walk(int16_t y) {
             // The floor is 32767 while no list is pending, above every x reaching here.
             if (px > r.pending_floor) end_lists_resolve(px);
             const uint16_t plan = g_edge_plan[s];
-            if ((plan & PLAN_STROKE) != 0 && (Roomy || out + (top - g_top_runs) < out_end)) {
-                if ((plan & PLAN_ON_TOP) == 0) [[likely]]
-                    out = stroke_run_put(out, p, w, plan);
-                else
-                    top = stroke_run_put(top, p, w, plan);
+            if ((plan & PLAN_STROKE) != 0 && (Roomy || out + (g_top_end - g_top_runs) < out_end)) {
+                if ((plan & PLAN_ON_TOP) != 0) [[unlikely]] {
+                    g_top_end = stroke_run_put(g_top_end, p, w, plan);
+                } else if (w == 1 && p >= 0) {
+                    out = line_span_put(out, p, 1, plan); // one pixel on screen: nothing to clip
+                } else {
+                    // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
+                    const int32_t x0 = p < 0 ? 0 : p;
+                    const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
+                    if (x1 >= x0) out = line_span_put(out, x0, x1 - x0 + 1, plan);
+                }
             }
             const int16_t cls = static_cast<int16_t>(plan >> 12);
             if (cls != 0) {
@@ -381,7 +388,7 @@ template <bool Roomy> void scanline_walk(int16_t y) {
         }
         s = next;
     }
-    out = std::copy(g_top_runs, top, out);
+    out = std::copy(g_top_runs, g_top_end, out);
     r.line_count = static_cast<int16_t>(out - e.lines);
 }
 
