@@ -70,7 +70,7 @@ int belvu_main() {
         if (error_ok()) registry_load();
         if (error_ok()) main_loop();
         registry_free();
-        if (error_ok()) view_save("last");
+        if (error_ok()) view_save_reported("last", SITE_LAST_VIEW_NOT_SAVED);
     }
     input_shutdown(g_input);
     display_stop();

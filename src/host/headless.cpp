@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +16,6 @@ namespace {
 
 // Escape presses at the end of a script before the run is given up.
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 3;
 // The longest single wait a script may ask for: one week.
 constexpr int64_t MAX_WAIT_MS = 7LL * 86400 * 1000;
 
@@ -171,6 +171,12 @@ bool HeadlessFrontEnd::add_line(const std::string& raw, std::string* error) {
             return fail("shot file must end in .png");
         s.kind = StepKind::Shot;
         s.path = path;
+        // An installed run works in its (read-only) data folder: a shot is written where the
+        // program was started, as a user would expect. With --dir it lands in DIR as before.
+        if (!host_user_folder().empty()) {
+            std::error_code ec;
+            s.path = std::filesystem::absolute(path, ec).string();
+        }
         steps_.push_back(s);
         return true;
     }
@@ -201,7 +207,7 @@ void HeadlessFrontEnd::end_of_script() {
         if (escapes_ >= ESCAPE_LIMIT)
             host_fail("host: the program did not end after " + std::to_string(ESCAPE_LIMIT) +
                           " Escape presses at the end of the script; giving up",
-                      GIVE_UP_EXIT_CODE);
+                      HOST_EXIT_SCRIPT_GAVE_UP);
         kbd_push(0x011B);
         ++escapes_;
     }
@@ -265,10 +271,15 @@ HeadlessFrontEnd* headless_front_end() {
 }
 
 // Reads a whole script file; false with "FILE line N: why" on the first bad line.
-bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
+bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error,
+                          bool* not_found) {
+    // A folder opens as a stream and reads as nothing: it is no script.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path);
+    if (!in.is_open() || !in) {
         *error = "cannot read the script " + path;
+        if (not_found) *not_found = true;
         return false;
     }
     std::string line, why;

@@ -14,6 +14,14 @@
 
 namespace host_detail {
 
+// ---- Exit codes of the host's own failures ----------------------------------------------------
+// The program's own exit code is its number of error records (a handful at most), so the
+// host's failures use codes no record count reaches, after sysexits.h.
+constexpr int HOST_EXIT_USAGE = 64;          // a bad option or script line
+constexpr int HOST_EXIT_SCRIPT_GAVE_UP = 65; // the program did not end when asked to
+constexpr int HOST_EXIT_NOT_FOUND = 66;      // a file or folder the run needs cannot be opened
+constexpr int HOST_EXIT_NO_DISPLAY = 69;     // no window can be opened
+
 // ---- Front ends -----------------------------------------------------------------------------
 
 // One implementation per front end (window, headless), chosen at start-up; the services of
@@ -46,18 +54,24 @@ void front_end_reset();
 std::unique_ptr<FrontEnd> make_headless_front_end(const HostConfig& cfg, bool escape_at_end);
 // Null with a message in *error when no display can be opened.
 std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& cfg, std::string* error);
+// The default window scale for a display whose usable area is this big: the largest whole
+// factor (1 to 8) whose window and title bar fit, and at least 1.
+int window_scale_to_fit(int usable_width, int usable_height);
 
 // The headless front end of the current run, or null when another one is active.
 class HeadlessFrontEnd;
 HeadlessFrontEnd* headless_front_end();
 bool headless_script_line(HeadlessFrontEnd& fe, const std::string& line, std::string* error);
-bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error);
+// *not_found (when given) tells a script that cannot be opened from one with a bad line.
+bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error,
+                          bool* not_found = nullptr);
 // Steps of the script not yet carried out when the program ended.
 int headless_steps_left(const HeadlessFrontEnd& fe);
 
 // Resets every emulated device and applies the options both front ends share; host_shutdown
 // takes the front end down and gives back what the run held.
-bool host_configure(const HostConfig& cfg, std::string* error);
+// *not_found (when given) tells a file that cannot be opened from a bad option.
+bool host_configure(const HostConfig& cfg, std::string* error, bool* not_found = nullptr);
 void host_shutdown();
 
 // ---- Configuration applied to the shared services ---------------------------------------------
@@ -78,6 +92,21 @@ void text_log_close();
 
 bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
 void drives_reset();
+
+// ---- Folders -----------------------------------------------------------------------------
+
+// Where the shipped data may be, in the order looked at: ../share/belvu of the program's
+// folder, then DIR/belvu for each absolute DIR of $XDG_DATA_DIRS (default /usr/local/share,
+// /usr/share).
+std::vector<std::string> data_folder_candidates(const std::string& program_dir);
+// $XDG_DATA_HOME/belvu, else $HOME/.local/share/belvu; empty when neither is set.
+std::string user_folder_for_environment();
+// Installed run: the first candidate holding program.data_file becomes *data_dir, and the
+// user's folder is made (a line on stderr when it cannot be). False with one line in *error
+// naming the file and the folders, or when neither XDG_DATA_HOME nor HOME is set.
+bool folders_choose(const HostProgram& program, std::string* data_dir, std::string* error);
+// Single-folder run: the user's files stay beside the data.
+void folders_single();
 
 // ---- Time source ------------------------------------------------------------------------------
 
@@ -122,6 +151,14 @@ bool clock_set_ticks(int32_t ticks);
 // How far the PC clock stands from the host clock, in milliseconds: from the host's own
 // clock in the window, from HEADLESS_START headless.
 int64_t clock_pc_offset_ms();
+// The home zone the PC clock keeps (host_rtc_keep_zone); null: the host's own local time.
+HostZoneOffsetFn pc_clock_zone();
+// The window's clock was started at a --clock time: a home zone named later keeps its
+// reading (clock_reading_held) rather than moving it by the zones' difference.
+void clock_hold_reading();
+bool clock_reading_held();
+// Host clock only: reads t now, without keeping the offset in the offset file.
+void clock_aim(const LocalDateTime& t);
 
 // ---- The PC clock's offset file (pc_clock.cpp) ------------------------------------------------
 // One small text file keeps the offset of each front end between runs, so a time set in setup

@@ -13,6 +13,15 @@ struct HostProgram {
     const char* version; // printed by --version
     bool drive_options;  // accepts --drive X=DIR (setup)
     int (*entry)();      // the program's own main; its result is the exit code
+    // A shipped file that marks the data folder ("world.glo"): without --dir the host looks
+    // for it beside the executable (../share/belvu) and in $XDG_DATA_DIRS/belvu and runs the
+    // program there. Null: the program runs where it was started.
+    const char* data_file = nullptr;
+    // Headless without --clock, the PC clock is the host's own instead of the virtual one
+    // (belvu --render draws "now").
+    bool headless_host_clock = false;
+    // More lines for --help: options the program's main() takes before the host's.
+    const char* extra_usage = nullptr;
 };
 
 // Parses the host command line, starts the chosen front end, changes to --dir, runs the
@@ -25,7 +34,7 @@ struct HostConfig {
     std::string script_path;   // --script
     std::string clock;         // --clock YYYY-MM-DDTHH:MM[:SS], local time; empty = host clock
     std::string dir;           // --dir
-    int scale = 2;             // --scale
+    int scale = 0;             // --scale; 0 = the largest that fits the screen
     bool fullscreen = false;   // --fullscreen
     uint32_t heap_kb = 1024;   // --heap
     bool no_mouse = false;     // --no-mouse

@@ -33,7 +33,7 @@ void text_log_close() {
 }
 
 // Resets every emulated device and applies the options both front ends share.
-bool host_configure(const HostConfig& cfg, std::string* error) {
+bool host_configure(const HostConfig& cfg, std::string* error, bool* not_found) {
     vga_configure(!cfg.no_vga);
     vga_reset();
     farheap_reset();
@@ -42,7 +42,9 @@ bool host_configure(const HostConfig& cfg, std::string* error) {
     mouse_configure(!cfg.no_mouse);
     mouse_reset();
     if (!drives_configure(cfg.drives, error)) return false;
-    return text_log_open(cfg.text_log_path, error);
+    if (text_log_open(cfg.text_log_path, error)) return true;
+    if (not_found) *not_found = true;
+    return false;
 }
 
 void host_shutdown() {
@@ -58,6 +60,7 @@ using namespace host_detail;
 
 void host_open_headless(const HostConfig& cfg) {
     host_shutdown();
+    folders_single();
     std::string error;
     if (!host_configure(cfg, &error)) std::fprintf(stderr, "host: %s\n", error.c_str());
     LocalDateTime start = HEADLESS_START;

@@ -118,8 +118,9 @@ namespace {
 // then copied into tests/golden by hand.
 void expect_golden(const std::string& dir, const std::string& shot) {
     const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
-    EXPECT_TRUE(same_file(dir + "/" + shot, golden))
-        << dir << "/" << shot << " differs from " << golden;
+    std::string why; // by pixels and palette: the encoding may change, the picture not
+    EXPECT_TRUE(host_png_same_picture(dir + "/" + shot, golden, &why))
+        << dir << "/" << shot << " differs from " << golden << ": " << why;
 }
 
 // Rows y0..y1 of a shot, as RGB bytes.
