@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "host/host.h"
+#include "host/run.h"
 #include "mapdata/mapdata.h"
 #include "mapwrite/mapwrite.h"
 

@@ -44,17 +44,10 @@ void render_settings_copy() {
     g_render_settings.shown_unit = g_view_options.shown_unit;
 }
 
-// Step A.4: one frame of the globe.
+// Step A.4: one frame of the globe, between the busy icon and the arrow icons.
 void frame_draw() {
     busy_icon_draw();
-    world_file_free();
-    sun_position_update(g_sim_clock);
-    camera_update(g_camera, g_sim_clock.sun_declination, g_sim_clock.sun_hour_angle);
-    region_check();
-    g_view_options.season_index = static_cast<int16_t>(solar_day_of_year(g_sim_clock) / 3);
-    g_sim_clock.lit_minutes = g_sim_clock.sim_minutes;
-    render_settings_copy();
-    render_frame(route_draw);
+    globe_draw();
     arrow_icons_draw(g_view_options.show_arrows);
     g_click_mark.prev_x = g_click_mark.prev_y = 0;
     event_clear(static_cast<EventFlags>(EV_ICONS | EV_REDRAW | EV_TIME_JUMP | EV_EYE_MOVED));
@@ -65,7 +58,8 @@ void frame_draw() {
 void pass_globe_side(UiEvent& e) {
     simclock_update(g_sim_clock);
     if (event_test(EV_TIME_JUMP) && g_camera.move_with == MOVE_WITH_SUN) event_raise(EV_EYE_MOVED);
-    if (wrap_i16(g_sim_clock.sim_minutes - g_sim_clock.shown_minutes) > 0)
+    // Widened first: a saved view may hold minute values far enough apart to overflow 32 bits.
+    if (wrap_i16(wrap_i32(int64_t{g_sim_clock.sim_minutes} - g_sim_clock.shown_minutes)) > 0)
         event_raise(EV_STATUS_LINE);
     if (event_test(static_cast<EventFlags>(EV_REDRAW | EV_EYE_MOVED))) {
         frame_draw();
@@ -77,7 +71,7 @@ void pass_globe_side(UiEvent& e) {
     if (event_test(EV_INFO)) {
         info_viewer_request();
         // The next dispatch puts the mode right if the viewer did not open.
-        e.mode = 2;
+        e.mode = UI_MODE_POPUP;
         event_clear(EV_INFO);
     }
 }
@@ -122,7 +116,7 @@ void pass_title_and_mark() {
 
 // Step D: one input event, through the windows, then to the globe side.
 void pass_input(UiEvent& e) {
-    input_set_timeout(g_input, e.mode <= 0
+    input_set_timeout(g_input, e.mode <= UI_MODE_NONE
                                    ? orbit_frame_interval(g_orbit, g_camera, g_sim_clock.speed)
                                    : POPUP_WAIT_SECONDS);
     input_begin_wait(g_input, 1);
@@ -138,7 +132,7 @@ void pass_input(UiEvent& e) {
     ui_dispatch(e);
 
     const CameraTarget target = identified_target(g_identification);
-    if (e.mode < 2 && e.kind == EVENT_CLICK) {
+    if (e.mode < UI_MODE_POPUP && e.kind == EVENT_CLICK) {
         if (const uint8_t action = arrow_icon_hit(e.x, e.y, g_view_options.show_arrows)) {
             camera_action(g_camera, CameraCommand{action, arrow_icon_amount(action)}, target);
             ui_event_used(e);
@@ -156,9 +150,9 @@ void pass_input(UiEvent& e) {
         event_raise(static_cast<EventFlags>(EV_MARK | EV_FEATURE_LINE));
         e.kind = EVENT_NONE;
     }
-    if (e.mode < 2 && e.kind == EVENT_KEY) {
-        const CameraCommand command = nav_key_lookup(static_cast<uint16_t>(e.code));
-        if (command.action != 0) {
+    if (e.mode < UI_MODE_POPUP && e.kind == EVENT_KEY) {
+        const CameraCommand command = nav_key_lookup(e.code);
+        if (command.action != ACTION_NONE) {
             camera_action(g_camera, command, target);
             event_raise(EV_REDRAW);
             ui_event_used(e);
@@ -167,7 +161,7 @@ void pass_input(UiEvent& e) {
         }
         e.kind = EVENT_NONE;
     }
-    if (e.mode == 0) {
+    if (e.mode == UI_MODE_NONE) {
         if (event_test(EV_REDRAW)) pick_clear(g_camera);
         orbit_step(g_orbit, g_camera, orbit_clock());
     }
@@ -177,7 +171,7 @@ void pass_input(UiEvent& e) {
 void pass_idle(UiEvent& e) {
     const int16_t limit = g_time_settings.idle_timeout;
     if (limit == 0 || input_idle_elapsed(g_input, limit) != 1) return;
-    e.mode = 0;
+    e.mode = UI_MODE_NONE;
     e.kind = EVENT_NONE;
     ui_after_dispatch(e);
     // The restored view is drawn at once, not only when its clock next asks for a frame.
@@ -187,6 +181,17 @@ void pass_idle(UiEvent& e) {
 } // namespace
 
 int16_t g_first_pass_state = 0;
+
+void globe_draw() {
+    world_file_free();
+    sun_position_update(g_sim_clock);
+    camera_update(g_camera, g_sim_clock.sun_declination, g_sim_clock.sun_hour_angle);
+    region_check();
+    g_view_options.season_index = static_cast<int16_t>(solar_day_of_year(g_sim_clock) / 3);
+    g_sim_clock.lit_minutes = g_sim_clock.sim_minutes;
+    render_settings_copy();
+    render_frame(route_draw);
+}
 ClickMark g_click_mark = {0, 0, 0, 0};
 UiEvent g_ui_event;
 
@@ -205,9 +210,9 @@ void main_loop() {
     g_menu_bar.open();
     e = UiEvent{};
     do {
-        if (e.mode == 0) pass_globe_side(e);
+        if (e.mode == UI_MODE_NONE) pass_globe_side(e);
         pass_lines();
-        if (e.mode == 0 && event_test(EV_SNAPSHOT)) {
+        if (e.mode == UI_MODE_NONE && event_test(EV_SNAPSHOT)) {
             snapshot_write();
             event_clear(EV_SNAPSHOT);
         }

@@ -2,9 +2,12 @@
 #include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
+#include "host/host.h"
+#include "host/safe_save.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -12,7 +15,6 @@ namespace {
 constexpr int SCREEN_W = SCREEN_WIDTH;
 constexpr int SCREEN_H = SCREEN_HEIGHT;
 constexpr int BYTES_PER_LINE = SCREEN_W / 8;
-constexpr int16_t SITE_SNAPSHOT = 930;
 
 std::vector<uint8_t> pcx_header() {
     std::vector<uint8_t> h(128, 0);
@@ -77,21 +79,13 @@ std::string snapshot_write() {
     for (int n = 1; n <= 9999; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "snap%04d.pcx", n);
-        // "x": create only, so an earlier snapshot is never overwritten.
-        std::FILE* f = std::fopen(name, "wbx");
-        if (!f) {
-            if (std::FILE* existing = std::fopen(name, "rb")) {
-                std::fclose(existing);
-                continue;
-            }
-            break;
-        }
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        ok = (std::fclose(f) == 0) && ok;
-        if (ok) return name;
-        std::remove(name);
-        break;
+        // New names only, so an earlier snapshot is never overwritten; a full disk leaves
+        // nothing behind. In the user's own folder.
+        const std::string path = host_user_path(name);
+        std::string why;
+        if (safe_save(path, bytes, &why, SafeSaveMode::NewOnly)) return name;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path))) break;
     }
-    error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SNAPSHOT);
+    error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SNAPSHOT_NOT_WRITTEN);
     return "";
 }

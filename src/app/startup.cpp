@@ -16,21 +16,16 @@
 
 namespace {
 
-constexpr int16_t SITE_NO_VGA = 161;
-constexpr int16_t SITE_NO_MOUSE = 992;
-constexpr int16_t SITE_START_VIEW = 906;
-
 // Display, text files and the screen; the caller does not look at the outcome.
 void display_start() {
     if (display_enter_graphics() != 0)
         palette_load(1);
     else
-        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_NO_VGA);
+        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
     text_files_open();
     if (!error_ok()) return;
     screen_build();
     arrow_icons_link();
-    // TODO: the quiz set-up (its controls and dispatch hook) goes here once it exists.
     menus_fill();
 }
 
@@ -64,17 +59,18 @@ void signoff_print() {
 int belvu_main() {
     g_startup_stage = 1;
     display_start();
-    if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_INFO, SITE_NO_MOUSE);
+    if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_INFO, SITE_MOUSE_MISSING);
     if (error_ok()) {
         bands_init();
         colour_settings_defaults();
         colour_settings_apply();
         simclock_init(g_sim_clock);
-        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW);
+        if (view_restore("start") < 0)
+            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW_DAMAGED);
         if (error_ok()) registry_load();
         if (error_ok()) main_loop();
         registry_free();
-        if (error_ok()) view_save("last");
+        if (error_ok()) view_save_reported("last", SITE_LAST_VIEW_NOT_SAVED);
     }
     input_shutdown(g_input);
     display_stop();

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/host.h"
+#include "host/vga.h"
 
 constexpr int16_t SCREEN_WIDTH = 640;
 constexpr int16_t SCREEN_HEIGHT = 480;

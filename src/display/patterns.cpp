@@ -1,6 +1,7 @@
 // Pattern spans, hatched rectangles, symbol rows and direct plane columns.
 #include "display/display.h"
 #include "display/vga_draw.h"
+#include "host/vga.h"
 
 using namespace display_detail;
 

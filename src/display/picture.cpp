@@ -2,6 +2,7 @@
 // markers, streamed through a buffer of at most 10,000 bytes straight onto the screen.
 #include "display/display.h"
 #include "display/vga_draw.h"
+#include "host/host.h"
 
 #include <cstdio>
 #include <string>

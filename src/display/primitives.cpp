@@ -1,6 +1,7 @@
 // Mode, palette, spans, pixels, fills, lines and outlines.
 #include "display/display.h"
 #include "display/vga_draw.h"
+#include "host/vga.h"
 
 using namespace display_detail;
 

@@ -1,6 +1,7 @@
 // Saving and restoring one plane of a screen region under a pop-up window.
 #include "display/display.h"
 #include "display/vga_draw.h"
+#include "host/vga.h"
 
 using namespace display_detail;
 

@@ -1,5 +1,6 @@
 // The screen read back as pixels and colours, for the snapshot file.
 #include "display/display.h"
+#include "host/vga.h"
 
 void screen_read_pixels(uint8_t* indexes) {
     host_vga_snapshot(indexes);

@@ -1,6 +1,7 @@
 // Text in the 8x12 font, one byte-aligned cell per character.
 #include "display/display.h"
 #include "display/vga_draw.h"
+#include "host/host.h"
 
 using namespace display_detail;
 

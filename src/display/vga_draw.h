@@ -4,7 +4,7 @@
 
 #include "core/core.h"
 #include "display/display.h"
-#include "host/host.h"
+#include "host/vga.h"
 
 #include <cstdint>
 

@@ -1,6 +1,8 @@
 // The PC's two clocks, fed by one time source: the BIOS tick count (0x1800B0 ticks a day,
 // with the midnight flag) and the battery clock read and set in packed BCD. The source is a
 // virtual clock in headless runs and the host's local time plus an offset in the window.
+// Setting the PC clock only moves this emulated source (and the offset kept in the run
+// folder, pc_clock.cpp); the machine's own clock is never touched.
 #include "host/host_internal.h"
 
 #include <ctime>
@@ -16,8 +18,12 @@ struct Clock {
     int32_t ticks = 0;
     uint64_t ms_carry = 0; // in units of 1/86,400,000 tick
     int64_t elapsed = 0;
-    // Host clock: local time now plus this many seconds.
-    int64_t offset = 0;
+    // Host clock: local time now plus this many milliseconds.
+    int64_t offset_ms = 0;
+    // Settings are written to the run folder's offset file (host_run turns this on).
+    bool persist = false;
+    // Started at a --clock time: a home zone named later does not move the reading.
+    bool reading_held = false;
     int64_t last_seen_day = 0;
     bool seen = false;
     bool midnight = false;
@@ -34,19 +40,27 @@ struct HostNow {
     LocalDateTime local;
 };
 
-HostNow host_now(int64_t offset) {
+HostNow host_now(int64_t offset_ms) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    time_t t = static_cast<time_t>(ts.tv_sec + offset);
+    const int64_t ms = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000 + offset_ms;
+    const int64_t whole = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    time_t t = static_cast<time_t>(whole);
     tm parts{};
-    localtime_r(&t, &parts);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The PC clock keeps the home zone's time, however the host's own zone is set.
+        const time_t local = static_cast<time_t>(t + int64_t{zone(t)} * 60);
+        gmtime_r(&local, &parts);
+    } else {
+        localtime_r(&t, &parts);
+    }
     HostNow n{};
     n.local = {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                parts.tm_hour,        parts.tm_min,     parts.tm_sec};
     n.day = days_from_civil(n.local.year, n.local.month, n.local.day);
     n.ms_of_day =
         (static_cast<int64_t>(parts.tm_hour) * 3600 + parts.tm_min * 60 + parts.tm_sec) * 1000 +
-        ts.tv_nsec / 1000000;
+        (ms - whole * 1000);
     return n;
 }
 
@@ -131,11 +145,15 @@ void clock_use_virtual(const LocalDateTime& start) {
     c.ticks = ticks_from_seconds(start.hour * 3600 + start.minute * 60 + start.second);
 }
 
-void clock_use_host(int64_t offset_seconds) {
+void clock_use_host(int64_t offset_ms) {
     Clock& c = clk();
     c = Clock{};
     c.is_virtual = false;
-    c.offset = offset_seconds;
+    c.offset_ms = offset_ms;
+}
+
+void clock_keep_settings(bool on) {
+    clk().persist = on;
 }
 
 bool clock_is_virtual() {
@@ -167,7 +185,7 @@ void clock_advance_ms(uint32_t ms) {
 int32_t clock_ticks_now() {
     Clock& c = clk();
     if (c.is_virtual) return c.ticks;
-    HostNow n = host_now(c.offset);
+    HostNow n = host_now(c.offset_ms);
     note_day(c, n.day);
     return ticks_from_ms(n.ms_of_day);
 }
@@ -175,7 +193,7 @@ int32_t clock_ticks_now() {
 int clock_ms_to_next_tick() {
     Clock& c = clk();
     if (c.is_virtual) return 0;
-    HostNow n = host_now(c.offset);
+    HostNow n = host_now(c.offset_ms);
     const int64_t t = ticks_from_ms(n.ms_of_day) + 1;
     const int64_t next_ms = (t * 86400000 + HOST_TICKS_PER_DAY - 1) / HOST_TICKS_PER_DAY;
     int64_t wait = next_ms - n.ms_of_day;
@@ -187,7 +205,7 @@ int clock_ms_to_next_tick() {
 void clock_now(LocalDateTime* out) {
     Clock& c = clk();
     if (!c.is_virtual) {
-        HostNow n = host_now(c.offset);
+        HostNow n = host_now(c.offset_ms);
         note_day(c, n.day);
         *out = n.local;
         return;
@@ -199,15 +217,86 @@ void clock_now(LocalDateTime* out) {
     out->second = s % 60;
 }
 
-void clock_set(const LocalDateTime& t) {
+// The host clock's offset so that it reads t now: t as the host's zone reads it, or the
+// home zone when the program named one.
+static void aim_host_clock(Clock& c, const LocalDateTime& t) {
+    int64_t wanted = local_time_seconds(t);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The home zone's local time back to UTC: the offset is looked up at the moment
+        // itself, found from a first guess (exact but in the hour a summer change repeats).
+        const int64_t as_utc = (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 3600 +
+                               int64_t{t.minute} * 60 + t.second;
+        const int64_t guess = as_utc - int64_t{zone(static_cast<time_t>(as_utc))} * 60;
+        wanted = as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    c.offset_ms = wanted * 1000 - (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    c.seen = false;
+}
+
+bool clock_set(const LocalDateTime& t) {
     Clock& c = clk();
     if (c.is_virtual) {
         const int64_t day = days_from_civil(t.year, t.month, t.day);
         c.day = day;
         c.ticks = ticks_from_seconds(t.hour * 3600 + t.minute * 60 + t.second);
         c.ms_carry = 0;
-        return;
+    } else {
+        aim_host_clock(c, t);
     }
+    return !c.persist || pc_clock_save();
+}
+
+void clock_hold_reading() {
+    clk().reading_held = true;
+}
+
+bool clock_reading_held() {
+    return clk().reading_held;
+}
+
+void clock_aim(const LocalDateTime& t) {
+    Clock& c = clk();
+    if (!c.is_virtual) aim_host_clock(c, t);
+}
+
+bool clock_set_ticks(int32_t ticks) {
+    Clock& c = clk();
+    if (ticks < 0 || ticks >= HOST_TICKS_PER_DAY) return false;
+    // The tick count and the battery clock share one source here: a count it already shows
+    // (as after setting the battery clock to the same moment) moves nothing. Within a tick
+    // counts as the same: a count worked out from whole seconds rounds down, and moving the
+    // clock back that fraction would show the second before the one just set.
+    const int32_t now = clock_ticks_now();
+    if (ticks >= now - 1 && ticks <= now + 1) return true;
+    if (c.is_virtual) {
+        c.ticks = ticks;
+        c.ms_carry = 0;
+    } else {
+        const HostNow n = host_now(c.offset_ms);
+        const int64_t wanted_ms =
+            (static_cast<int64_t>(ticks) * 86400000 + HOST_TICKS_PER_DAY - 1) / HOST_TICKS_PER_DAY;
+        c.offset_ms += wanted_ms - n.ms_of_day;
+        c.seen = false;
+    }
+    return !c.persist || pc_clock_save();
+}
+
+int64_t clock_pc_offset_ms() {
+    Clock& c = clk();
+    if (!c.is_virtual) return c.offset_ms;
+    // A headless run's host clock is its virtual one, which starts at the same moment in
+    // every run: the offset is where the PC clock stands from that start.
+    const int64_t ms_of_ticks =
+        (static_cast<int64_t>(c.ticks) * 86400000 + HOST_TICKS_PER_DAY - 1) / HOST_TICKS_PER_DAY;
+    return (c.day -
+            days_from_civil(HEADLESS_START.year, HEADLESS_START.month, HEADLESS_START.day)) *
+               86400000 +
+           ms_of_ticks;
+}
+
+int64_t local_time_seconds(const LocalDateTime& t) {
     tm parts{};
     parts.tm_year = t.year - 1900;
     parts.tm_mon = t.month - 1;
@@ -215,18 +304,12 @@ void clock_set(const LocalDateTime& t) {
     parts.tm_hour = t.hour;
     parts.tm_min = t.minute;
     parts.tm_sec = t.second;
-    parts.tm_isdst = -1;
-    const time_t wanted = mktime(&parts);
-    c.offset = static_cast<int64_t>(wanted) - static_cast<int64_t>(time(nullptr));
-    c.seen = false;
+    parts.tm_isdst = -1; // the host's zone decides whether daylight saving applies
+    return static_cast<int64_t>(mktime(&parts));
 }
 
 int64_t clock_virtual_elapsed() {
     return clk().elapsed;
-}
-
-int64_t clock_host_offset() {
-    return clk().offset;
 }
 
 } // namespace host_detail
@@ -276,20 +359,19 @@ bool host_rtc_read_date(RtcDate* d) {
     return true;
 }
 
-namespace host_detail {
+namespace {
 
-// Both front ends move the emulated clock; the window one may also set the machine's.
-bool FrontEnd::set_clock_time(const RtcTime& t) {
+// Both front ends move the emulated clock alone.
+bool set_clock_time(const RtcTime& t) {
     LocalDateTime now{};
     clock_now(&now);
     if (!from_bcd(t.hours_bcd, 23, &now.hour) || !from_bcd(t.minutes_bcd, 59, &now.minute) ||
         !from_bcd(t.seconds_bcd, 59, &now.second))
         return false;
-    clock_set(now);
-    return true;
+    return clock_set(now);
 }
 
-bool FrontEnd::set_clock_date(const RtcDate& d) {
+bool set_clock_date(const RtcDate& d) {
     LocalDateTime now{};
     clock_now(&now);
     int century = 0, year = 0;
@@ -300,15 +382,18 @@ bool FrontEnd::set_clock_date(const RtcDate& d) {
     if (now.year < 1000 || now.month < 1 || now.day < 1 ||
         now.day > days_in_month(now.year, now.month))
         return false;
-    clock_set(now);
-    return true;
+    return clock_set(now);
 }
 
-} // namespace host_detail
+} // namespace
 
 bool host_rtc_set_time(const RtcTime& t) {
-    return front_end().set_clock_time(t);
+    return set_clock_time(t);
 }
 bool host_rtc_set_date(const RtcDate& d) {
-    return front_end().set_clock_date(d);
+    return set_clock_date(d);
+}
+
+bool host_tick_set(int32_t ticks) {
+    return clock_set_ticks(ticks);
 }

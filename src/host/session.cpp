@@ -33,7 +33,7 @@ void text_log_close() {
 }
 
 // Resets every emulated device and applies the options both front ends share.
-bool host_configure(const HostConfig& cfg, std::string* error) {
+bool host_configure(const HostConfig& cfg, std::string* error, bool* not_found) {
     vga_configure(!cfg.no_vga);
     vga_reset();
     farheap_reset();
@@ -41,8 +41,10 @@ bool host_configure(const HostConfig& cfg, std::string* error) {
     kbd_reset();
     mouse_configure(!cfg.no_mouse);
     mouse_reset();
-    if (!drives_configure(cfg.drives, error)) return false;
-    return text_log_open(cfg.text_log_path, error);
+    if (!drives_configure(cfg.drives, cfg.from_drive, error)) return false;
+    if (text_log_open(cfg.text_log_path, error)) return true;
+    if (not_found) *not_found = true;
+    return false;
 }
 
 void host_shutdown() {
@@ -58,13 +60,14 @@ using namespace host_detail;
 
 void host_open_headless(const HostConfig& cfg) {
     host_shutdown();
+    folders_single();
     std::string error;
     if (!host_configure(cfg, &error)) std::fprintf(stderr, "host: %s\n", error.c_str());
-    LocalDateTime start{1994, 1, 1, 0, 0, 0};
+    LocalDateTime start = HEADLESS_START;
     if (!cfg.clock.empty() && !parse_clock_option(cfg.clock, &start)) {
         std::fprintf(stderr, "host: bad clock \"%s\"; starting at 1994-01-01T00:00\n",
                      cfg.clock.c_str());
-        start = {1994, 1, 1, 0, 0, 0};
+        start = HEADLESS_START;
     }
     clock_use_virtual(start);
     front_end_install(make_headless_front_end(cfg, false));

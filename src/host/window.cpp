@@ -4,13 +4,14 @@
 #include "host/host_internal.h"
 #include "host/keys.h"
 
-#include <SDL.h>
+#include "host/sdl_calls.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace host_detail {
@@ -18,88 +19,79 @@ namespace host_detail {
 namespace {
 
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 3;
 // A drawing burst longer than this is shown from host_tick_read, about one display refresh.
 constexpr Uint32 BURST_PRESENT_MS = 16;
 constexpr int AUDIO_RATE = 22050;
 
+// Keeps the standard error quiet while it lives: the sound library prints a page of
+// complaints on a machine without a sound card, which says nothing a user can act on.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+// The keypad by scan code, whatever NumLock makes of its symbols, and the other named keys
+// by symbol; the names are those of the key table.
+struct KeypadName {
+    SDL_Scancode scancode;
+    const char* name;
+};
+constexpr KeypadName KEYPAD_NAMES[] = {
+    {SDL_SCANCODE_KP_0, "KP0"},          {SDL_SCANCODE_KP_1, "KP1"},
+    {SDL_SCANCODE_KP_2, "KP2"},          {SDL_SCANCODE_KP_3, "KP3"},
+    {SDL_SCANCODE_KP_4, "KP4"},          {SDL_SCANCODE_KP_5, "KP5"},
+    {SDL_SCANCODE_KP_6, "KP6"},          {SDL_SCANCODE_KP_7, "KP7"},
+    {SDL_SCANCODE_KP_8, "KP8"},          {SDL_SCANCODE_KP_9, "KP9"},
+    {SDL_SCANCODE_KP_PERIOD, "KPDot"},   {SDL_SCANCODE_KP_PLUS, "KPPlus"},
+    {SDL_SCANCODE_KP_MINUS, "KPMinus"},  {SDL_SCANCODE_KP_MULTIPLY, "KPStar"},
+    {SDL_SCANCODE_KP_DIVIDE, "KPSlash"}, {SDL_SCANCODE_KP_ENTER, "KPEnter"},
+};
+struct SymbolName {
+    SDL_Keycode sym;
+    const char* name;
+};
+constexpr SymbolName SYMBOL_NAMES[] = {
+    {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},
+    {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},
+    {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},
+    {SDLK_PAGEUP, "PgUp"},
+    {SDLK_PAGEDOWN, "PgDn"},
+    {SDLK_INSERT, "Insert"},
+    {SDLK_DELETE, "Delete"},
+    {SDLK_RETURN, "Enter"},
+    {SDLK_ESCAPE, "Escape"},
+    {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},
+    {SDLK_SPACE, "Space"},
+};
+
 // Host key to the name used by the key table; empty when the PC has no such key.
 std::string key_name(const SDL_Keysym& k) {
-    switch (k.scancode) {
-    case SDL_SCANCODE_KP_0:
-        return "KP0";
-    case SDL_SCANCODE_KP_1:
-        return "KP1";
-    case SDL_SCANCODE_KP_2:
-        return "KP2";
-    case SDL_SCANCODE_KP_3:
-        return "KP3";
-    case SDL_SCANCODE_KP_4:
-        return "KP4";
-    case SDL_SCANCODE_KP_5:
-        return "KP5";
-    case SDL_SCANCODE_KP_6:
-        return "KP6";
-    case SDL_SCANCODE_KP_7:
-        return "KP7";
-    case SDL_SCANCODE_KP_8:
-        return "KP8";
-    case SDL_SCANCODE_KP_9:
-        return "KP9";
-    case SDL_SCANCODE_KP_PERIOD:
-        return "KPDot";
-    case SDL_SCANCODE_KP_PLUS:
-        return "KPPlus";
-    case SDL_SCANCODE_KP_MINUS:
-        return "KPMinus";
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return "KPStar";
-    case SDL_SCANCODE_KP_DIVIDE:
-        return "KPSlash";
-    case SDL_SCANCODE_KP_ENTER:
-        return "KPEnter";
-    default:
-        break;
-    }
-    switch (k.sym) {
-    case SDLK_UP:
-        return "Up";
-    case SDLK_DOWN:
-        return "Down";
-    case SDLK_LEFT:
-        return "Left";
-    case SDLK_RIGHT:
-        return "Right";
-    case SDLK_HOME:
-        return "Home";
-    case SDLK_END:
-        return "End";
-    case SDLK_PAGEUP:
-        return "PgUp";
-    case SDLK_PAGEDOWN:
-        return "PgDn";
-    case SDLK_INSERT:
-        return "Insert";
-    case SDLK_DELETE:
-        return "Delete";
-    case SDLK_RETURN:
-        return "Enter";
-    case SDLK_ESCAPE:
-        return "Escape";
-    case SDLK_BACKSPACE:
-        return "Backspace";
-    case SDLK_TAB:
-        return "Tab";
-    case SDLK_SPACE:
-        return "Space";
-    default:
-        break;
-    }
-    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) {
-        std::string name = "F";
-        name += std::to_string(k.sym - SDLK_F1 + 1);
-        return name;
-    }
+    for (const KeypadName& key : KEYPAD_NAMES)
+        if (key.scancode == k.scancode) return key.name;
+    for (const SymbolName& key : SYMBOL_NAMES)
+        if (key.sym == k.sym) return key.name;
+    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) return "F" + std::to_string(k.sym - SDLK_F1 + 1);
     if (k.sym > 32 && k.sym < 127) return std::string(1, static_cast<char>(k.sym));
     return "";
 }
@@ -116,10 +108,10 @@ class WindowFrontEnd : public FrontEnd {
     void on_tick_read() override;
     void speaker_tone(uint16_t hz, uint16_t ms) override;
     void delay_ms(uint16_t ms) override;
-    void pointer_visible(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void pointer_visible(bool shown) override {
+        sdl().SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
     void pointer_warp(int16_t x, int16_t y) override;
-    bool set_clock_time(const RtcTime& t) override;
-    bool set_clock_date(const RtcDate& d) override;
 
   private:
     void handle(const SDL_Event& ev);
@@ -128,7 +120,6 @@ class WindowFrontEnd : public FrontEnd {
         if (vga_peek_dirty()) present();
     }
     void closing_escape();
-    bool set_machine_clock(const LocalDateTime& wanted);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -141,61 +132,74 @@ class WindowFrontEnd : public FrontEnd {
 };
 
 WindowFrontEnd::~WindowFrontEnd() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (!sdl().SDL_Quit) return; // SDL never came up
+    if (audio_) sdl().SDL_CloseAudioDevice(audio_);
+    if (texture_) sdl().SDL_DestroyTexture(texture_);
+    if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
+    if (window_) sdl().SDL_DestroyWindow(window_);
+    sdl().SDL_Quit();
 }
 
 bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // SDL would fall back to an invisible off-screen window; nobody could see or end it.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         *error = "no display: use --headless";
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
+    if (std::string why; !sdl_load(&why)) {
+        *error = "no display: use --headless (" + why + ")";
         return false;
     }
-    const int scale = cfg.scale < 1 ? 1 : cfg.scale;
+    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no display: use --headless (") + sdl().SDL_GetError() + ")";
+        return false;
+    }
+    int scale = cfg.scale;
+    if (scale < 1) {
+        SDL_Rect usable{};
+        scale = sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0
+                    ? window_scale_to_fit(usable.w, usable.h)
+                    : 1;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Belvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                               480 * scale, flags);
+    window_ = sdl().SDL_CreateWindow("Belvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     640 * scale, 480 * scale, flags);
     if (!window_) {
-        *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
+        *error = std::string("no display: use --headless (") + sdl().SDL_GetError() + ")";
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl().SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        *error = std::string("cannot draw in the window: ") + sdl().SDL_GetError();
         return false;
     }
     // Whole-number scaling, letterboxed in full screen; pointer events arrive in 640x480.
-    SDL_RenderSetLogicalSize(renderer_, 640, 480);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    sdl().SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    sdl().SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                                       SDL_TEXTUREACCESS_STREAMING, 640, 480);
     if (!texture_) {
-        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        *error = std::string("cannot draw in the window: ") + sdl().SDL_GetError();
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = AUDIO_RATE;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    {
+        // Without a sound device the speaker's tones only take their time; nothing to say.
+        QuietStderr quiet;
+        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = AUDIO_RATE;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            audio_ = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_) sdl().SDL_PauseAudioDevice(audio_, 0);
+        }
     }
-    if (!audio_)
-        std::fprintf(stderr, "host: no audio (%s); speaker tones are logged\n", SDL_GetError());
-    SDL_ShowCursor(SDL_DISABLE);
+    sdl().SDL_ShowCursor(SDL_DISABLE);
     present();
     return true;
 }
@@ -203,12 +207,12 @@ bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
 void WindowFrontEnd::present() {
     vga_take_dirty();
     vga_render_rgb(rgb_.data());
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), 640 * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    last_present_ = SDL_GetTicks();
+    sdl().SDL_UpdateTexture(texture_, nullptr, rgb_.data(), 640 * 3);
+    sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl().SDL_RenderClear(renderer_);
+    sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl().SDL_RenderPresent(renderer_);
+    last_present_ = sdl().SDL_GetTicks();
 }
 
 void WindowFrontEnd::handle(const SDL_Event& ev) {
@@ -225,11 +229,16 @@ void WindowFrontEnd::handle(const SDL_Event& ev) {
         const SDL_Keysym& k = ev.key.keysym;
         if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
             if (!ev.key.repeat) {
-                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool full = sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                sdl().SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             break;
         }
+        // Ctrl+F4 changes diskettes, as in the usual DOS emulators; the program never sees it.
+        // Without diskette drives it stays an ordinary key.
+        if (k.sym == SDLK_F4 && (k.mod & KMOD_CTRL) && !(k.mod & (KMOD_ALT | KMOD_SHIFT)) &&
+            drives_swap_all(!ev.key.repeat))
+            break;
         const std::string name = key_name(k);
         if (name.empty()) break;
         unsigned mods = KEY_PLAIN;
@@ -263,7 +272,7 @@ void WindowFrontEnd::handle(const SDL_Event& ev) {
 
 void WindowFrontEnd::pump() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) handle(ev);
+    while (sdl().SDL_PollEvent(&ev)) handle(ev);
 }
 
 // Closing the window is Escape pressed until the program ends, as a user would.
@@ -271,7 +280,7 @@ void WindowFrontEnd::closing_escape() {
     if (!closing_ || kbd_count() != 0) return;
     if (escapes_ >= ESCAPE_LIMIT)
         host_fail("host: the program did not end after the window was closed; giving up",
-                  GIVE_UP_EXIT_CODE);
+                  HOST_EXIT_SCRIPT_GAVE_UP);
     kbd_push(0x011B);
     ++escapes_;
 }
@@ -282,7 +291,7 @@ void WindowFrontEnd::idle() {
     if (kbd_count() != 0) return;
     present_if_dirty();
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) {
+    if (sdl().SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) {
         handle(ev);
         pump();
     }
@@ -291,16 +300,16 @@ void WindowFrontEnd::idle() {
 void WindowFrontEnd::wait_tick() {
     present_if_dirty();
     const int32_t start = clock_ticks_now();
-    const Uint32 began = SDL_GetTicks();
+    const Uint32 began = sdl().SDL_GetTicks();
     // The time guard only matters if the host clock stands still or jumps.
-    while (clock_ticks_now() == start && SDL_GetTicks() - began < 200) {
+    while (clock_ticks_now() == start && sdl().SDL_GetTicks() - began < 200) {
         SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) handle(ev);
+        if (sdl().SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) handle(ev);
     }
 }
 
 void WindowFrontEnd::on_tick_read() {
-    const Uint32 now = SDL_GetTicks();
+    const Uint32 now = sdl().SDL_GetTicks();
     if (now - last_present_ < BURST_PRESENT_MS) return;
     pump();
     present_if_dirty();
@@ -316,74 +325,20 @@ void WindowFrontEnd::speaker_tone(uint16_t hz, uint16_t ms) {
     std::vector<int16_t> wave(static_cast<size_t>(samples));
     const int half = AUDIO_RATE / (2 * hz) > 0 ? AUDIO_RATE / (2 * hz) : 1;
     for (int i = 0; i < samples; ++i) wave[static_cast<size_t>(i)] = (i / half) % 2 ? -6000 : 6000;
-    SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
+    sdl().SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
     delay_ms(ms);
 }
 
 void WindowFrontEnd::delay_ms(uint16_t ms) {
     present_if_dirty();
-    SDL_Delay(ms);
+    sdl().SDL_Delay(ms);
     pump();
 }
 
 void WindowFrontEnd::pointer_warp(int16_t x, int16_t y) {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
-    SDL_WarpMouseInWindow(window_, wx, wy);
-}
-
-// Sets the machine's clock to the wanted local time; when that succeeds the emulated clock
-// is the machine's again. Without the right to do so nothing changes and the call fails.
-bool WindowFrontEnd::set_machine_clock(const LocalDateTime& wanted) {
-    tm parts{};
-    parts.tm_year = wanted.year - 1900;
-    parts.tm_mon = wanted.month - 1;
-    parts.tm_mday = wanted.day;
-    parts.tm_hour = wanted.hour;
-    parts.tm_min = wanted.minute;
-    parts.tm_sec = wanted.second;
-    parts.tm_isdst = -1;
-    const time_t t = mktime(&parts);
-    if (t == static_cast<time_t>(-1)) return false;
-    timespec ts{};
-    ts.tv_sec = t;
-    if (clock_settime(CLOCK_REALTIME, &ts) != 0) return false;
-    clock_use_host(0);
-    return true;
-}
-
-bool WindowFrontEnd::set_clock_time(const RtcTime& t) {
-    LocalDateTime now{};
-    clock_now(&now);
-    const int h = (t.hours_bcd >> 4) * 10 + (t.hours_bcd & 15),
-              m = (t.minutes_bcd >> 4) * 10 + (t.minutes_bcd & 15),
-              s = (t.seconds_bcd >> 4) * 10 + (t.seconds_bcd & 15);
-    if ((t.hours_bcd & 15) > 9 || (t.minutes_bcd & 15) > 9 || (t.seconds_bcd & 15) > 9 || h > 23 ||
-        m > 59 || s > 59)
-        return false;
-    now.hour = h;
-    now.minute = m;
-    now.second = s;
-    return set_machine_clock(now);
-}
-
-bool WindowFrontEnd::set_clock_date(const RtcDate& d) {
-    LocalDateTime now{};
-    clock_now(&now);
-    auto dec = [](uint8_t b, int* v) {
-        if ((b >> 4) > 9 || (b & 15) > 9) return false;
-        *v = (b >> 4) * 10 + (b & 15);
-        return true;
-    };
-    int c = 0, y = 0;
-    if (!dec(d.century_bcd, &c) || !dec(d.year_bcd, &y) || !dec(d.month_bcd, &now.month) ||
-        !dec(d.day_bcd, &now.day))
-        return false;
-    now.year = c * 100 + y;
-    if (now.month < 1 || now.month > 12 || now.day < 1 ||
-        now.day > days_in_month(now.year, now.month))
-        return false;
-    return set_machine_clock(now);
+    sdl().SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
+    sdl().SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
 } // namespace

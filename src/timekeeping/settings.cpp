@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/core.h"
+#include "host/host.h"
+#include "host/safe_save.h"
 #include "timekeeping/timekeeping.h"
 
 TimeSettings g_time_settings = {12, 0, SUMMER_AMERICAN, 0, -300, ZONE_DEFAULT, 0, 0, 0};
@@ -69,28 +71,30 @@ int16_t settings_load_file(const char* path, TimeSettings& record) {
 }
 
 int16_t settings_load() {
-    return settings_load_file(TIME_SETTINGS_FILE, g_time_settings);
+    const std::string path = host_read_path(TIME_SETTINGS_FILE);
+    int16_t whole = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        whole = settings_load_file(path.c_str(), g_time_settings);
+    } else {
+        // The host's zone as it stands in the PC clock's year (the --clock year headless).
+        RtcDate today{};
+        host_rtc_read_date(&today);
+        auto bcd = [](uint8_t b) { return 10 * (b >> 4) + (b & 0x0F); };
+        const int year = bcd(today.century_bcd) * 100 + bcd(today.year_bcd);
+        settings_follow_host_zone(g_time_settings, host_time_zone(year));
+    }
+    host_rtc_keep_zone(pc_clock_zone_offset);
+    return whole;
 }
 
-// The record goes to a temporary file beside the target first, so a failed save leaves
-// the old settings whole.
+// Through the safe save, so a failed save leaves the old settings whole.
 int16_t settings_save_file(const char* path, const TimeSettings& record) {
     uint8_t bytes[TIME_SETTINGS_FILE_SIZE];
     settings_encode(record, bytes);
-    const std::string temp = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return 0;
-    bool ok = std::fwrite(bytes, 1, TIME_SETTINGS_FILE_SIZE, file) == TIME_SETTINGS_FILE_SIZE;
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return 0;
-    }
-    return 1;
+    return safe_save(path, bytes, TIME_SETTINGS_FILE_SIZE) ? 1 : 0;
 }
 
 int16_t settings_save() {
-    return settings_save_file(TIME_SETTINGS_FILE, g_time_settings);
+    return settings_save_file(host_user_path(TIME_SETTINGS_FILE).c_str(), g_time_settings);
 }

@@ -4,7 +4,7 @@
 
 #include "camera/camera.h"
 #include "features/features.h"
-#include "host/host.h"
+#include "host/png.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
 

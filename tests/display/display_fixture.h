@@ -2,7 +2,8 @@
 #pragma once
 
 #include "display/display.h"
-#include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // clipping of bad runs, streaming over several pieces, and the writer's round trip.
 #include "core/core.h"
 #include "display_fixture.h"
+#include "host/host.h"
+#include "host/run.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,7 @@
 // Mode, palette, spans, fills, columns and outlines, pixel by pixel.
 #include "display_fixture.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <algorithm>
 #include <random>

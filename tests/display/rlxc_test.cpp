@@ -1,6 +1,7 @@
 // The picture converter as a program: PNG -> .rlx -> PNG round trip, and its refusals.
 #include "display/display.h"
-#include "host/host.h"
+#include "host/png.h"
+#include "host/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // call a run.
 #include "../host/adapter_state.h"
 #include "display_fixture.h"
+#include "host/vga.h"
 
 #include <algorithm>
 #include <random>

@@ -1,6 +1,7 @@
 // Text cells, alignment, transparency, the 80-character limit, the text log and the font's
 // own rules (interface glyphs as given, descenders, the degree ring).
 #include "display_fixture.h"
+#include "host/run.h"
 
 #include <filesystem>
 #include <fstream>

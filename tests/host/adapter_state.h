@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/vga.h"
 
 struct AdapterState {
     std::vector<uint32_t> memory;

@@ -1,6 +1,7 @@
 // The tick count and the real-time clock over the virtual clock: 0x1800B0 ticks a day, the
 // midnight flag consumed by one read, BCD readings, and setting the clock.
 #include "host/host.h"
+#include "host/run.h"
 
 #include <gtest/gtest.h>
 

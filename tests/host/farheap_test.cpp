@@ -1,6 +1,7 @@
 // The far heap's limits: the 65,535-byte block ceiling, the capacity, and the free figure
 // with its per-block paragraph overhead.
 #include "host/host.h"
+#include "host/run.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,9 @@
 // steps reach the keyboard buffer and the mouse counters one per host_idle, waits let time
 // pass tick by tick, shots write the screen as shown.
 #include "host/host.h"
+#include "host/png.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The emulated adapter against the write-mode-0 / read-mode-0 rules the display driver
 // relies on: masked read-modify-write, Set/Reset, Map Mask, latches, Read Map Select.
-#include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "input/input.h"
 
 #include "host/host.h"
+#include "host/run.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "host/run.h"
 #include "mapdata/mapdata.h"
 #include "mapwrite/mapwrite.h"
 

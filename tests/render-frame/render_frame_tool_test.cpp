@@ -15,7 +15,8 @@
 
 #include "camera/camera.h"
 #include "frame_setup.h"
-#include "host/host.h"
+#include "host/png.h"
+#include "host/vga.h"
 #include "render/render.h"
 
 namespace {

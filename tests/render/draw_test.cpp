@@ -3,6 +3,7 @@
 // symbols found by walking the marked groups of the band below. Planes, latches, registers
 // and the dirty flag must all end the same.
 #include "../host/adapter_state.h"
+#include "host/vga.h"
 #include "render_test_util.h"
 
 #include <random>

@@ -10,6 +10,8 @@
 
 #include "display/display.h"
 #include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 #include "render/engine_internal.h"
 #include "render/render.h"
 

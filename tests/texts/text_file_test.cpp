@@ -1,6 +1,7 @@
 // Indexed text files: the reader against files made by the writer, and against damage.
 #include "core/core.h"
 #include "host/host.h"
+#include "host/run.h"
 #include "textfile/textfile.h"
 #include "texts/texts.h"
 

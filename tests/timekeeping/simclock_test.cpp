@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/run.h"
 #include "time_fixture.h"
 
 namespace {

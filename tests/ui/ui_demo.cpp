@@ -3,7 +3,7 @@
 // golden tests run it headless with a script and compare its shots.
 #include "core/core.h"
 #include "display/display.h"
-#include "host/host.h"
+#include "host/run.h"
 #include "input/input.h"
 #include "textfile/textfile.h"
 #include "ui/ui.h"

@@ -3,7 +3,8 @@
 
 #include "core/core.h"
 #include "display/display.h"
-#include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 #include "ui/ui.h"
 
 #include <gtest/gtest.h>

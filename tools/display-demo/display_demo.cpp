@@ -4,6 +4,8 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "host/host.h"
+#include "host/run.h"
+#include "host/safe_save.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -156,10 +158,7 @@ bool landscape_picture() {
     const std::string base =
         (std::filesystem::temp_directory_path() / "belvu-display-demo").string();
     const std::string name = base + ".rlx";
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    std::fclose(f);
+    const bool written = safe_save(name, bytes);
     const bool shown = written && picture_show(base.c_str(), false);
     std::remove(name.c_str());
     draw_rect_outline(6, 302, 313, 473, 15, -1);
@@ -188,7 +187,7 @@ void saved_area() {
 
 int display_demo() {
     if (display_enter_graphics() == 0) {
-        error_add(MSG_VGA_NOT_READY, SEV_ERROR, 161);
+        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
         return error_log_print(g_error_log);
     }
     palette_load(1);

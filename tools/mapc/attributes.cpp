@@ -22,7 +22,7 @@ constexpr int8_t NORTH_SUMMER_END = 91;
 } // namespace
 
 CountryFacts country_facts_load(const std::string& countries_json, const std::string& zones_js,
-                                std::vector<std::string>* warnings) {
+                                std::vector<std::string>* errors) {
     CountryFacts facts;
     std::string text;
     if (read_text_file(countries_json, &text)) {
@@ -36,10 +36,10 @@ CountryFacts country_facts_load(const std::string& countries_json, const std::st
                     facts.name[n] = c["name"]["common"].get<std::string>();
             }
         } else {
-            warnings->push_back(countries_json + ": not a JSON array");
+            errors->push_back(countries_json + ": not a JSON array");
         }
     } else {
-        warnings->push_back(countries_json + ": cannot be read");
+        errors->push_back(countries_json + ": cannot be read");
     }
     if (read_text_file(zones_js, &text)) {
         const std::string lead = "timezones: /* @__PURE__ */ JSON.parse(\"";
@@ -80,13 +80,13 @@ CountryFacts country_facts_load(const std::string& countries_json, const std::st
                     }
                 }
             } else {
-                warnings->push_back(zones_js + ": zone table is not JSON");
+                errors->push_back(zones_js + ": zone table is not JSON");
             }
         } else {
-            warnings->push_back(zones_js + ": no zone table found");
+            errors->push_back(zones_js + ": no zone table found");
         }
     } else {
-        warnings->push_back(zones_js + ": cannot be read");
+        errors->push_back(zones_js + ": cannot be read");
     }
     return facts;
 }

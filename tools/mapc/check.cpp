@@ -312,6 +312,7 @@ CheckReport map_check(const std::string& dir, const Topology& topo, const Countr
         MapMemorySource src(bytes.data(), bytes.size());
         if (!registry_read(src, registry)) {
             rep.errors.push_back("geofiles.reg does not read back");
+            registry_free(registry); // a table that failed keeps its blocks until freed
             return rep;
         }
     }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "camera/camera.h"
-#include "host/host.h"
+#include "host/png.h"
+#include "host/vga.h"
 #include "mapdata/mapdata.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"

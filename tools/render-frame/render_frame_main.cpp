@@ -7,7 +7,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "frame_setup.h"
-#include "host/host.h"
+#include "host/run.h"
 #include "render/render.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the headless script parser line by line and carries out what it
 // accepted (shots excepted, so the fuzzer writes no files).
 #include "host/host.h"
+#include "host/run.h"
 
 #include <cstddef>
 #include <cstdint>

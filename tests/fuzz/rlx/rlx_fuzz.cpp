@@ -2,6 +2,8 @@
 // byte written outside the visible screen, and with its buffer given back.
 #include "display/display.h"
 #include "host/host.h"
+#include "host/run.h"
+#include "host/vga.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     display_enter_graphics();
     const std::string path = base_name() + ".rlx";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size > 0) std::fwrite(data, 1, size, f); // an empty input comes with no bytes
         std::fclose(f);
     }
     const uint32_t free_before = host_farheap_free_bytes();

@@ -8,7 +8,7 @@
 
 #include "camera/camera.h"
 #include "features/features.h"
-#include "host/host.h"
+#include "host/run.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
 

@@ -1,0 +1,3 @@
+// The host may use the machine's headers.
+#include <SDL.h>
+#include <unistd.h>

@@ -1,0 +1,3 @@
+// A build tool that goes around the host.
+#include <fcntl.h>
+#include <string>
