@@ -35,6 +35,9 @@ class FrontEnd {
     virtual void pointer_visible(bool /*shown*/) {}
     virtual void pointer_warp(int16_t /*x*/, int16_t /*y*/) {}
     virtual void typematic(uint16_t /*bx*/) {}
+    // Every text the display draws, at its place; the browser page reads the feature line
+    // from here for screen readers.
+    virtual void text_drawn(int /*x*/, int /*y*/, const char* /*text*/) {}
 };
 
 // The active front end; a bare headless one (no script, no end-of-script Escapes) until a

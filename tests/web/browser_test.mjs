@@ -1,0 +1,246 @@
+// The browser page in a real browser: Chromium, headless, drives build-web/belvu.html from a
+// static server on 127.0.0.1 that this test starts and stops. With the PC clock fixed by the
+// page's ?clock=, a key past the title and four steps north must give the same pixels as the
+// native headless program's shot of the same keys; a click on France must then name France
+// in the page's live region, with the same line the native program writes. Also measured:
+// time to the first picture and to the globe, idle CPU of the tab, and that the user's files
+// outlive a reload.
+//
+//   node browser_test.mjs PAGE_DIR NATIVE_BELVU DATA_DIR WORK_DIR
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [pageDir, nativeBelvu, dataDir, workDir] = process.argv.slice(2);
+if (!workDir) {
+  console.error('usage: node browser_test.mjs PAGE_DIR NATIVE_BELVU DATA_DIR WORK_DIR');
+  process.exit(64);
+}
+const CLOCK = '1994-06-21T12:00';
+const FRANCE = { x: 330, y: 330 };
+const IDLE_CPU_LIMIT = 0.02;
+
+let failures = 0, passes = 0;
+function check(ok, what, detail = '') {
+  if (ok) passes++;
+  else failures++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+}
+
+// ---- The native program's shot -----------------------------------------------------------
+
+// Decodes a non-interlaced PNG of 8-bit RGB, RGBA or palette (1..8 bits) into RGB bytes.
+function decodePng(file) {
+  const buf = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0, depth = 0, type = 0, palette = null;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos);
+    const kind = buf.toString('latin1', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      depth = data[8];
+      type = data[9];
+      if (data[12] !== 0) throw new Error('interlaced PNG');
+    } else if (kind === 'PLTE') palette = data;
+    else if (kind === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const channels = { 2: 3, 6: 4, 3: 1 }[type];
+  if (!channels || (type !== 3 && depth !== 8)) throw new Error(`PNG type ${type}/${depth}`);
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const bpp = Math.max(1, (channels * depth) / 8);
+  const stride = Math.ceil((width * channels * depth) / 8);
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const f = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = rows.subarray(y * stride, (y + 1) * stride);
+    const up = y ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; i++) {
+      const a = i >= bpp ? out[i - bpp] : 0, b = up[i], c = i >= bpp ? up[i - bpp] : 0;
+      let p = 0;
+      if (f === 1) p = a;
+      else if (f === 2) p = b;
+      else if (f === 3) p = (a + b) >> 1;
+      else if (f === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = (src[i] + p) & 255;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const o = (y * width + x) * 3;
+      if (type === 3) {
+        const bit = x * depth;
+        const v = (rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        palette.copy(rgb, o, v * 3, v * 3 + 3);
+      } else {
+        rows.copy(rgb, o, y * stride + x * channels, y * stride + x * channels + 3);
+      }
+    }
+  }
+  return { width, height, rgb };
+}
+
+function nativeRun() {
+  const dir = path.join(workDir, 'native');
+  fs.rmSync(dir, { recursive: true, force: true });
+  fs.cpSync(dataDir, dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'keys.txt'),
+                   ['key Space', 'key Up 4', 'shot globe.png',
+                    `click ${FRANCE.x} ${FRANCE.y}`, 'shot france.png'].join('\n') + '\n');
+  execFileSync(nativeBelvu, ['--headless', '--script', path.join(dir, 'keys.txt'),
+                             '--clock', CLOCK, '--dir', dir, '--text-log', path.join(dir, 'texts.txt')],
+               { env: { ...process.env, TZ: 'UTC' }, stdio: ['ignore', 'ignore', 'inherit'] });
+  // The last text written on the feature line (the bottom panel's baseline).
+  const line = fs.readFileSync(path.join(dir, 'texts.txt'), 'latin1').split('\n')
+    .map((l) => l.match(/^(\d+) (\d+) \d+ (.*)$/)).filter((m) => m && +m[2] >= 446)
+    .map((m) => m[3].trimEnd()).pop();
+  return { globe: decodePng(path.join(dir, 'globe.png')), featureLine: line };
+}
+
+// ---- A static server of the page folder on 127.0.0.1 --------------------------------------
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    const file = path.resolve(root, name || 'belvu.html');
+    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                         'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- The page ---------------------------------------------------------------------------
+
+// Waits until the program has gone back to waiting for input twice with nothing queued.
+async function settle(page) {
+  const before = await page.evaluate(() => belvuTiming.idleWaits);
+  await page.waitForFunction((n) => belvuTiming.idleWaits > n + 1 && belvuTiming.queued() === 0,
+                             { timeout: 20000, polling: 20 }, before);
+}
+
+async function canvasRgb(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+async function saveCanvas(page, file) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+}
+
+async function clickScreen(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  await page.mouse.click(r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480);
+}
+
+async function main() {
+  fs.mkdirSync(workDir, { recursive: true });
+  const native = nativeRun();
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/belvu.html?clock=${CLOCK}`;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.BELVU_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--mute-audio'],
+    env: { ...process.env, TZ: 'UTC' },
+  });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1400, height: 1100 });
+    await page.emulateTimezone('UTC');
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+
+    const start = Date.now();
+    await page.goto(url);
+    await page.waitForFunction(() => belvuTiming.pictures > 0, { timeout: 30000 });
+    await settle(page);
+    const titleMs = Date.now() - start;
+    await page.keyboard.press('Space');
+    await settle(page);
+    const globeMs = Date.now() - start;
+    console.log(`time to the title: ${titleMs} ms; to the globe, a key pressed at once: ${globeMs} ms`);
+    check(globeMs < 3000, 'the first globe within 3 s of loading', `${globeMs} ms`);
+
+    for (let i = 0; i < 4; i++) {
+      await page.keyboard.press('ArrowUp');
+      await settle(page);
+    }
+    const rgb = await canvasRgb(page);
+    await saveCanvas(page, path.join(workDir, 'browser-globe.png'));
+    let differ = 0;
+    for (let i = 0; i < rgb.length; i += 3)
+      if (rgb[i] !== native.globe.rgb[i] || rgb[i + 1] !== native.globe.rgb[i + 1] ||
+          rgb[i + 2] !== native.globe.rgb[i + 2])
+        differ++;
+    check(differ === 0 && native.globe.width === 640, 'the page shows the native shot pixel for pixel',
+          `${differ} pixels differ (browser-globe.png and native/globe.png in ${workDir})`);
+
+    await clickScreen(page, FRANCE.x, FRANCE.y);
+    await settle(page);
+    const line = await page.$eval('#feature-line', (e) => e.textContent);
+    check(/France/.test(line) && line === native.featureLine, 'a click on France names it in the live region',
+          `page "${line}", native "${native.featureLine}"`);
+
+    // Idle: the tab's main thread busy time over five quiet seconds.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const t0 = await busy(), w0 = Date.now();
+    await new Promise((r) => setTimeout(r, 5000));
+    const cpu = (await busy() - t0) / ((Date.now() - w0) / 1000);
+    check(cpu < IDLE_CPU_LIMIT, 'the idle tab uses under 2 % of a core', `${(cpu * 100).toFixed(2)} %`);
+
+    // Escape leaves; the view "last" the program writes then must be there after a reload.
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => /ended/.test(document.getElementById('note').textContent),
+                               { timeout: 20000 });
+    await page.reload();
+    await page.waitForFunction(() => belvuTiming.pictures > 0, { timeout: 30000 });
+    const kept = await page.evaluate(() => {
+      try { return Module.FS.isFile(Module.FS.lstat('/run/last.stt').mode); } catch (e) { return false; }
+    });
+    check(kept, 'the view written on leaving is kept across a reload');
+    check(errors.length === 0, 'no script errors on the page', errors.join('; '));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passes} passed, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
