@@ -43,6 +43,8 @@ EM_JS(void, web_page_feature_line, (const char* text),
 // The page keeps the user's files of the run folder in the browser's storage; it looks for
 // changed ones no more often than it finds worthwhile.
 EM_JS(void, web_page_keep_files, (), { Module.belvuPage.keepFiles(); });
+// The program has ended: its last files are kept and the page says so.
+EM_JS(void, web_page_ended, (), { Module.belvuPage.ended(); });
 EM_JS(double, web_page_now_ms, (), { return performance.now(); });
 
 namespace host_detail {
@@ -59,6 +61,9 @@ enum PageEvent { EVENT_NONE = 0, EVENT_KEY, EVENT_MOVE, EVENT_PRESS, EVENT_RELEA
 
 class WebFrontEnd : public FrontEnd {
   public:
+    // The front end goes down when the program has ended; main's return is not seen by the
+    // page once the program has waited (Asyncify), so the page hears it from here.
+    ~WebFrontEnd() override { web_page_ended(); }
     void idle() override;
     void wait_tick() override;
     void pump() override;

@@ -278,11 +278,16 @@
 
   function print(text) { output.textContent += text + '\n'; }
 
+  function ended() {
+    if (Module.FS) keepFiles(true);
+    note.textContent = 'Belvu has ended. Reload the page to start it again.';
+  }
+
   window.Module = {
     arguments: args,
     print: print,
     printErr: print,
-    belvuPage: { show, takeEvent, wait, tone, pointer, keepFiles,
+    belvuPage: { show, takeEvent, wait, tone, pointer, keepFiles, ended,
                  featureLine: (text) => { featureLine.textContent = text; } },
     belvuTiming: timing,
     preRun: [() => {
@@ -296,11 +301,8 @@
       });
     }],
     onRuntimeInitialized: layOutRunFolder,
-    onExit: (code) => {
-      keepFiles(true);
-      note.textContent = 'Belvu has ended' + (code ? ' (exit code ' + code + ')' : '') +
-                         '. Reload the page to start it again.';
-    },
+    // Before the program starts (bad options, missing data) and when it ends.
+    onExit: ended,
   };
   window.belvuTiming = timing;
 })();

@@ -9,10 +9,10 @@
 //   node browser_test.mjs PAGE_DIR NATIVE_BELVU DATA_DIR WORK_DIR
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../../scripts/serve.mjs';
 
 const [pageDir, nativeBelvu, dataDir, workDir] = process.argv.slice(2);
 if (!workDir) {
@@ -106,27 +106,6 @@ function nativeRun() {
     .map((l) => l.match(/^(\d+) (\d+) \d+ (.*)$/)).filter((m) => m && +m[2] >= 446)
     .map((m) => m[3].trimEnd()).pop();
   return { globe: decodePng(path.join(dir, 'globe.png')), featureLine: line };
-}
-
-// ---- A static server of the page folder on 127.0.0.1 --------------------------------------
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
-    const file = path.resolve(root, name || 'belvu.html');
-    if (!file.startsWith(path.resolve(root) + path.sep) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // ---- The page ---------------------------------------------------------------------------
