@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the browser page of belvu into build-web/ (belvu.html, belvu.js, belvu.wasm,
-# belvu.data) with Debian's Emscripten, offline, packing the data folder of a native build.
-#   scripts/web.sh [NATIVE_BUILD_FOLDER]     (default: build, made here when missing)
+# Builds the browser page of belvu (belvu.html, belvu.js, belvu.wasm, belvu.data) with
+# Debian's Emscripten, offline, packing the data folder of a native build.
+#   scripts/web.sh [NATIVE_BUILD_FOLDER [PAGE_FOLDER]]   (default: build, made here when
+#                                                         missing, and build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build}
+out=${2:-build-web}
 
 if [ ! -f "$native/share/belvu/world.glo" ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -15,14 +17,20 @@ fi
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The page packs what the program ships, not what a run left in the folder.
-stage=build-web/data
+stage=$out/data
 rm -rf "$stage"
 mkdir -p "$stage"
 find "$native/share/belvu" -maxdepth 1 -type f \
   ! -name last.stt ! -name pcclock.txt ! -name '*.png' ! -name '*.tmp' ! -name '.*' \
   -exec cp -p {} "$stage/" \;
 
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DBELVU_WEB=ON \
-  -DBELVU_WEB_DATA="$PWD/$stage" >/dev/null
-cmake --build build-web --target belvu -j "${BELVU_JOBS:-4}"
-echo "The page is build-web/belvu.html (serve the folder over HTTP: ./web.sh)"
+emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBELVU_WEB=ON \
+  -DBELVU_WEB_DATA="$(cd "$stage" && pwd)" >/dev/null
+cmake --build "$out" --target belvu -j "${BELVU_JOBS:-4}"
+
+# What a visitor downloads, compressed as a server would send it.
+size=0
+for f in belvu.html belvu-page.js belvu.js belvu.wasm belvu.data; do
+  size=$((size + $(gzip -9c "$out/$f" | wc -c)))
+done
+echo "The page is $out/belvu.html: $((size / 1024)) KiB to download with gzip (serve it: ./web.sh)"

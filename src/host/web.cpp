@@ -168,8 +168,7 @@ void WebFrontEnd::text_drawn(int /*x*/, int y, const char* text) {
 } // namespace
 
 // The browser tab is this build's window.
-std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& /*cfg*/,
-                                                std::string* /*error*/) {
+std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& /*cfg*/, std::string* /*error*/) {
     return std::make_unique<WebFrontEnd>();
 }
 

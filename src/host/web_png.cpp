@@ -7,7 +7,7 @@ bool host_png_write(const std::string& /*path*/, const uint8_t* /*indexes*/, int
     return false;
 }
 
-bool host_png_read_rgb(const std::string& /*path*/, std::vector<uint8_t>* /*rgb*/,
-                       int* /*width*/, int* /*height*/) {
+bool host_png_read_rgb(const std::string& /*path*/, std::vector<uint8_t>* /*rgb*/, int* /*width*/,
+                       int* /*height*/) {
     return false;
 }

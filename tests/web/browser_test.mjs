@@ -141,15 +141,30 @@ async function clickScreen(page, x, y) {
   await page.mouse.click(r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480);
 }
 
+// BELVU_CHROMIUM, else chromium (or chromium-browser) on PATH.
+function findChromium() {
+  if (process.env.BELVU_CHROMIUM) return process.env.BELVU_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error('no chromium on PATH (set BELVU_CHROMIUM to the browser to use)');
+}
+
 async function main() {
   fs.mkdirSync(workDir, { recursive: true });
   const native = nativeRun();
   const server = await serve(pageDir);
   const url = `http://127.0.0.1:${server.address().port}/belvu.html?clock=${CLOCK}`;
+  // The machine has no network: Chromium's own background connections are turned off. Its
+  // sandbox cannot start as root, so only then does the test go without it.
+  const args = ['--disable-gpu', '--mute-audio', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: process.env.BELVU_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--mute-audio'],
+    executablePath: findChromium(), headless: true, args: args,
     env: { ...process.env, TZ: 'UTC' },
   });
   try {
