@@ -30,7 +30,6 @@ void display_start() {
     if (!error_ok()) return;
     screen_build();
     arrow_icons_link();
-    // TODO: the quiz set-up (its controls and dispatch hook) goes here once it exists.
     menus_fill();
 }
 

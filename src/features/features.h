@@ -162,7 +162,8 @@ struct OutputLines {
 extern OutputLines g_output_lines;
 
 // Seams filled by other parts at start-up; until then there is no quiz and no information file.
-// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer, 3 answered.
+// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer, 3
+// answered.
 using QuizPhaseFn = int16_t (*)();
 using QuizBuildFn = void (*)();
 void ident_set_quiz_hooks(QuizPhaseFn phase, QuizBuildFn build_question);
@@ -217,3 +218,84 @@ int route_vertices(const Identification& id, RouteVertex* out);
 int route_screen_points(const Camera& c, const Identification& id, ScreenPoint* out);
 // Adds the route to the frame being drawn, when show_mode is 2 (render_frame's route step).
 void route_draw();
+
+// ==== Find and the quiz ======================================================================
+
+// ---- Find ------------------------------------------------------------------------------------
+// Index of the first feature at or after start whose kind meets g_view_options.find_kinds and
+// whose name, or a word after one of its blanks, starts with text (case ignored); -1 for none,
+// for a text shorter than 2 characters, and for names holding a '#'. No wrap-around.
+int16_t find_feature(const TableHeader& table, const char* text, int16_t start);
+// Index of the first country (kinds 2..6) whose name matches name in its first 8 characters,
+// case ignored; -1 for none.
+int16_t find_unit_by_name(const TableHeader& table, const char* name);
+// Searches the scope g_view_options.find_scope (0 the loaded region, 1 the world file, which
+// the caller loads) from the start (restart) or after the identified feature, and selects the
+// result as Find does: the point moves to the feature; no match leaves no point.
+void find_and_select(const char* text, int16_t restart);
+
+// ---- Quiz --------------------------------------------------------------------------------------
+constexpr int QUIZ_ANSWER_COUNT = 4;
+constexpr int QUIZ_ANSWER_CHARS = 20;
+constexpr int QUIZ_CANDIDATE_COUNT = 7; // the right feature and six neighbours
+constexpr int16_t QUIZ_FAR = 8192;      // 45 degrees: no neighbour is farther
+constexpr int16_t QUIZ_NEAR = 50;       // neighbours closer than this are not offered
+
+enum : int16_t {
+    QUIZ_CLOSED = 0,   // dialog closed
+    QUIZ_WAITING = 1,  // waiting for a click on the globe
+    QUIZ_ASKING = 2,   // question shown, waiting for the answer
+    QUIZ_ANSWERED = 3, // answered
+};
+
+struct QuizCandidate {
+    const char* name; // into the region's name pool; null for none
+    int16_t distance; // larger of |dlat| and |dlon| to the clicked point, binary angle
+};
+
+struct QuizState {
+    int16_t phase;
+    int16_t right;
+    int16_t wrong;
+    int16_t correct_slot; // answer position 1..4 of the right name
+    int16_t question_count;
+    char answers[QUIZ_ANSWER_COUNT][QUIZ_ANSWER_CHARS + 1];
+    // "%d / %d" of right and right + wrong, or empty; the Score field shows 9 characters, the
+    // buffer holds the widest pair of 16-bit counts.
+    char score_text[16];
+    QuizCandidate candidates[QUIZ_CANDIDATE_COUNT];
+    int16_t candidate_count;
+    int16_t threshold; // a newcomer must be nearer than this: the farthest kept once full
+};
+extern QuizState g_quiz;
+
+// Which candidate stands at answer positions 1..4, by row r = 0..7: the right one (0) sits at
+// r / 2 + 1.
+extern const int8_t QUIZ_ANSWER_LAYOUT[8][QUIZ_ANSWER_COUNT];
+// The class of a kind: features are offered together only when their classes are equal.
+int16_t quiz_class(uint8_t kind);
+
+// What the quiz needs of its dialog: whether it is open, and redrawing the answers or the
+// score after they changed. Unset functions are skipped (no dialog: the quiz stays closed).
+struct QuizDialog {
+    int16_t (*is_open)() = nullptr;
+    void (*answers_changed)() = nullptr;
+    void (*score_changed)() = nullptr;
+};
+// Installs the dialog and the identification's quiz hooks (quiz_phase, quiz_build_question).
+void quiz_setup(const QuizDialog& dialog);
+// The phase while the dialog is open, else 0.
+int16_t quiz_phase();
+// The dialog's open callback: waiting for a click, no answers, the score as it stands.
+void quiz_open();
+// After a click selected the identified feature: four names when six neighbours of its class
+// lie within 45 degrees of the point (phase 2), else no question (phase 1).
+void quiz_build_question();
+// key: the code of the event ('1'..'4' answer while no field is current); field: the dialog's
+// field the click hit (1..4 the answers, 5 the score), else 0. Returns 1 when the question
+// was answered (chime or buzz, score and lines updated), 2 when a click on the score cleared
+// it, 0 otherwise.
+int16_t quiz_answer(int16_t key, int16_t field);
+// The two sounds: 500, 600, 700 Hz for 50 ms each; 120 then 90 Hz for 150 ms each.
+void quiz_sound_right();
+void quiz_sound_wrong();

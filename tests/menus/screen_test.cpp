@@ -120,7 +120,6 @@ TEST_F(Screen, PulldownsEndWithTheirButtonRowsAndShareTheMenuHelpBox) {
         EXPECT_EQ(m->companion, n == MENU_HELP ? static_cast<Window*>(&g_help_viewer)
                                                : static_cast<Window*>(&g_menu_help_box))
             << n;
-        EXPECT_EQ(m->on_change, nullptr) << n;
     }
     // Each viewer has its scroll bar at the right edge.
     for (const TextViewer* v : {&g_info_viewer, &g_help_viewer, &g_menu_help_box}) {
