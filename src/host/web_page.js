@@ -56,7 +56,10 @@
   let wake = null;
 
   function queue(ev) {
-    if (events.length >= QUEUE_LIMIT) events.shift();
+    // Only the latest place of a moving pointer matters; presses and keys are all kept.
+    const last = events[events.length - 1];
+    if (ev.kind === EVENT_MOVE && last && last.kind === EVENT_MOVE) events.pop();
+    else if (events.length >= QUEUE_LIMIT) events.shift();
     events.push(ev);
     if (wake) wake();
   }
@@ -276,6 +279,9 @@
   const clock = params.get('clock');
   if (clock) args.push('--clock', clock);
 
+  // The screen's font draws '^' as the degree sign; a screen reader should say it so.
+  function readable(text) { return text.replace(/\^/g, '\u00B0'); }
+
   function print(text) { output.textContent += text + '\n'; }
 
   function ended() {
@@ -288,7 +294,7 @@
     print: print,
     printErr: print,
     belvuPage: { show, takeEvent, wait, tone, pointer, keepFiles, ended,
-                 featureLine: (text) => { featureLine.textContent = text; } },
+                 featureLine: (text) => { featureLine.textContent = readable(text); } },
     belvuTiming: timing,
     preRun: [() => {
       Module.addRunDependency('belvu-files');

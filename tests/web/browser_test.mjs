@@ -21,6 +21,7 @@ if (!workDir) {
 }
 const CLOCK = '1994-06-21T12:00';
 const FRANCE = { x: 330, y: 330 };
+const MOVE_TITLE = { x: 170, y: 44 };
 const IDLE_CPU_LIMIT = 0.02;
 
 let failures = 0, passes = 0;
@@ -97,15 +98,18 @@ function nativeRun() {
   fs.cpSync(dataDir, dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'keys.txt'),
                    ['key Space', 'key Up 4', 'shot globe.png',
-                    `click ${FRANCE.x} ${FRANCE.y}`, 'shot france.png'].join('\n') + '\n');
+                    `click ${FRANCE.x} ${FRANCE.y}`, `click ${MOVE_TITLE.x} ${MOVE_TITLE.y}`,
+                    'shot menu.png'].join('\n') + '\n');
   execFileSync(nativeBelvu, ['--headless', '--script', path.join(dir, 'keys.txt'),
                              '--clock', CLOCK, '--dir', dir, '--text-log', path.join(dir, 'texts.txt')],
                { env: { ...process.env, TZ: 'UTC' }, stdio: ['ignore', 'ignore', 'inherit'] });
-  // The last text written on the feature line (the bottom panel's baseline).
+  // The last text written on the feature line (the bottom panel's baseline), with the
+  // degree sign the font draws for '^'.
   const line = fs.readFileSync(path.join(dir, 'texts.txt'), 'latin1').split('\n')
     .map((l) => l.match(/^(\d+) (\d+) \d+ (.*)$/)).filter((m) => m && +m[2] >= 446)
-    .map((m) => m[3].trimEnd()).pop();
-  return { globe: decodePng(path.join(dir, 'globe.png')), featureLine: line };
+    .map((m) => m[3].trimEnd().replace(/\^/g, '\u00B0')).pop();
+  return { globe: decodePng(path.join(dir, 'globe.png')), menu: decodePng(path.join(dir, 'menu.png')),
+           featureLine: line };
 }
 
 // ---- The page ---------------------------------------------------------------------------
@@ -131,6 +135,19 @@ async function canvasRgb(page) {
 async function saveCanvas(page, file) {
   const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
   fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+}
+
+// The canvas against a native shot, pixel for pixel; the page's picture is kept for review.
+async function sameAsNative(page, shot, name, when) {
+  const rgb = await canvasRgb(page);
+  await saveCanvas(page, path.join(workDir, `browser-${name}.png`));
+  let differ = 0;
+  for (let i = 0; i < rgb.length; i += 3)
+    if (rgb[i] !== shot.rgb[i] || rgb[i + 1] !== shot.rgb[i + 1] || rgb[i + 2] !== shot.rgb[i + 2])
+      differ++;
+  check(differ === 0 && shot.width === 640 && shot.height === 480,
+        `the page equals the native shot ${when}`,
+        `${differ} pixels differ (browser-${name}.png and native/${name}.png in ${workDir})`);
 }
 
 async function clickScreen(page, x, y) {
@@ -189,21 +206,17 @@ async function main() {
       await page.keyboard.press('ArrowUp');
       await settle(page);
     }
-    const rgb = await canvasRgb(page);
-    await saveCanvas(page, path.join(workDir, 'browser-globe.png'));
-    let differ = 0;
-    for (let i = 0; i < rgb.length; i += 3)
-      if (rgb[i] !== native.globe.rgb[i] || rgb[i + 1] !== native.globe.rgb[i + 1] ||
-          rgb[i + 2] !== native.globe.rgb[i + 2])
-        differ++;
-    check(differ === 0 && native.globe.width === 640, 'the page shows the native shot pixel for pixel',
-          `${differ} pixels differ (browser-globe.png and native/globe.png in ${workDir})`);
+    await sameAsNative(page, native.globe, 'globe', 'after a key and four steps north');
 
     await clickScreen(page, FRANCE.x, FRANCE.y);
     await settle(page);
     const line = await page.$eval('#feature-line', (e) => e.textContent);
     check(/France/.test(line) && line === native.featureLine, 'a click on France names it in the live region',
           `page "${line}", native "${native.featureLine}"`);
+
+    await clickScreen(page, MOVE_TITLE.x, MOVE_TITLE.y);
+    await settle(page);
+    await sameAsNative(page, native.menu, 'menu', 'with the Move menu opened by a click');
 
     // Idle: the tab's main thread busy time over five quiet seconds.
     const cdp = await page.createCDPSession();
@@ -215,7 +228,10 @@ async function main() {
     const cpu = (await busy() - t0) / ((Date.now() - w0) / 1000);
     check(cpu < IDLE_CPU_LIMIT, 'the idle tab uses under 2 % of a core', `${(cpu * 100).toFixed(2)} %`);
 
-    // Escape leaves; the view "last" the program writes then must be there after a reload.
+    // Escape closes the menu, then leaves; the view "last" the program writes then must be
+    // there after a reload.
+    await page.keyboard.press('Escape');
+    await settle(page);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => /ended/.test(document.getElementById('note').textContent),
                                { timeout: 20000 });
