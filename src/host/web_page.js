@@ -19,7 +19,9 @@
 
   // Filled for the browser test and for anyone curious: when the first picture came.
   // idleWaits counts the program's waits for input: the test's sign that it has settled.
-  const timing = { firstPicture: 0, pictures: 0, idleWaits: 0, queued: () => events.length };
+  // tones lists the speaker's tones played.
+  const timing = { firstPicture: 0, pictures: 0, idleWaits: 0, queued: () => events.length,
+                   tones: [] };
 
   function show(rgb) {
     const d = image.data;
@@ -169,6 +171,7 @@
   }
 
   function tone(hz, ms) {
+    timing.tones.push(hz + ' Hz ' + ms + ' ms');
     if (!audio) return;
     const osc = audio.createOscillator();
     const gain = audio.createGain();

@@ -7,7 +7,7 @@
 // outlive a reload.
 //
 //   node browser_test.mjs PAGE_DIR NATIVE_BELVU DATA_DIR WORK_DIR
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -22,6 +22,8 @@ if (!workDir) {
 const CLOCK = '1994-06-21T12:00';
 const FRANCE = { x: 330, y: 330 };
 const MOVE_TITLE = { x: 170, y: 44 };
+const FIND_TITLE = { x: 268, y: 44 }, FIND_TEXT = 'pari';
+const QUIZ_TITLE = { x: 604, y: 44 }, QUIZ_PLACE = { x: 320, y: 260 };
 const IDLE_CPU_LIMIT = 0.02;
 
 let failures = 0, passes = 0;
@@ -99,17 +101,25 @@ function nativeRun() {
   fs.writeFileSync(path.join(dir, 'keys.txt'),
                    ['key Space', 'key Up 4', 'shot globe.png',
                     `click ${FRANCE.x} ${FRANCE.y}`, `click ${MOVE_TITLE.x} ${MOVE_TITLE.y}`,
-                    'shot menu.png'].join('\n') + '\n');
-  execFileSync(nativeBelvu, ['--headless', '--script', path.join(dir, 'keys.txt'),
-                             '--clock', CLOCK, '--dir', dir, '--text-log', path.join(dir, 'texts.txt')],
-               { env: { ...process.env, TZ: 'UTC' }, stdio: ['ignore', 'ignore', 'inherit'] });
-  // The last text written on the feature line (the bottom panel's baseline), with the
+                    'shot menu.png', 'key Escape', `click ${FIND_TITLE.x} ${FIND_TITLE.y}`,
+                    `type ${FIND_TEXT}`, 'key Enter', 'shot find.png',
+                    `click ${QUIZ_TITLE.x} ${QUIZ_TITLE.y}`, `click ${QUIZ_PLACE.x} ${QUIZ_PLACE.y}`,
+                    'key 1', 'shot quiz.png'].join('\n') + '\n');
+  const run = spawnSync(nativeBelvu, ['--headless', '--script', path.join(dir, 'keys.txt'),
+                                      '--clock', CLOCK, '--dir', dir,
+                                      '--text-log', path.join(dir, 'texts.txt')],
+                        { env: { ...process.env, TZ: 'UTC' }, encoding: 'latin1' });
+  if (run.status !== 0) throw new Error(`native belvu failed (${run.status}): ${run.stderr}`);
+  const tones = [...run.stderr.matchAll(/^host: speaker (\d+ Hz \d+ ms)$/gm)].map((m) => m[1]);
+  // The feature line after the click on France (the bottom panel's baseline), with the
   // degree sign the font draws for '^'.
-  const line = fs.readFileSync(path.join(dir, 'texts.txt'), 'latin1').split('\n')
+  const texts = fs.readFileSync(path.join(dir, 'texts.txt'), 'latin1');
+  const line = texts.split('\n')
     .map((l) => l.match(/^(\d+) (\d+) \d+ (.*)$/)).filter((m) => m && +m[2] >= 446)
-    .map((m) => m[3].trimEnd().replace(/\^/g, '\u00B0')).pop();
-  return { globe: decodePng(path.join(dir, 'globe.png')), menu: decodePng(path.join(dir, 'menu.png')),
-           featureLine: line };
+    .map((m) => m[3].trimEnd().replace(/\^/g, '\u00B0')).find((l) => /France/.test(l));
+  const shot = (name) => decodePng(path.join(dir, `${name}.png`));
+  return { globe: shot('globe'), menu: shot('menu'), find: shot('find'), quiz: shot('quiz'),
+           featureLine: line, tones: tones };
 }
 
 // ---- The page ---------------------------------------------------------------------------
@@ -217,6 +227,29 @@ async function main() {
     await clickScreen(page, MOVE_TITLE.x, MOVE_TITLE.y);
     await settle(page);
     await sameAsNative(page, native.menu, 'menu', 'with the Move menu opened by a click');
+
+    // Find by typed letters, then a quiz question answered by key: pictures and tones.
+    await page.keyboard.press('Escape');
+    await settle(page);
+    await clickScreen(page, FIND_TITLE.x, FIND_TITLE.y);
+    await settle(page);
+    for (const c of FIND_TEXT) {
+      await page.keyboard.press(c);
+      await settle(page);
+    }
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await sameAsNative(page, native.find, 'find', `after Find "${FIND_TEXT}"`);
+    await clickScreen(page, QUIZ_TITLE.x, QUIZ_TITLE.y);
+    await settle(page);
+    await clickScreen(page, QUIZ_PLACE.x, QUIZ_PLACE.y);
+    await settle(page);
+    await page.keyboard.press('1');
+    await settle(page);
+    await sameAsNative(page, native.quiz, 'quiz', 'after a quiz answer');
+    const tones = await page.evaluate(() => belvuTiming.tones);
+    check(tones.length > 0 && tones.join() === native.tones.join(),
+          'the speaker plays the native tones', `page [${tones}], native [${native.tones}]`);
 
     // Idle: the tab's main thread busy time over five quiet seconds.
     const cdp = await page.createCDPSession();
