@@ -16,8 +16,9 @@ namespace host_detail {
 
 // ---- Front ends -----------------------------------------------------------------------------
 
-// One implementation per front end (window, headless), chosen at start-up; the services of
-// host.h call through it and never ask which one it is.
+// One implementation per front end (window, headless; in the web build the browser tab takes
+// the window's place), chosen at start-up; the services of host.h call through it and never
+// ask which one it is.
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;

@@ -188,19 +188,23 @@
 
   const DB_NAME = 'belvu-run-folder', STORE = 'files';
   const RUN = '/run', DATA = '/data';
-  const KEEP_EVERY_MS = 1000;
+  const KEEP_EVERY_MS = 1000, STORAGE_WAIT_MS = 3000;
   let db = null;
   let stored = [];        // read before the program starts
   const kept = new Map(); // file name -> modification time now in storage
   let lastKeep = 0;
 
+  // The browser's storage, or null without it (the program then runs without keeping files).
+  // A storage that does not answer within STORAGE_WAIT_MS is not waited for any longer.
   function openStorage() {
     return new Promise((resolve) => {
+      setTimeout(() => resolve(null), STORAGE_WAIT_MS);
       if (!window.indexedDB) { resolve(null); return; }
       let req;
       try { req = indexedDB.open(DB_NAME, 1); } catch (err) { resolve(null); return; }
       req.onupgradeneeded = () => req.result.createObjectStore(STORE);
       req.onsuccess = () => resolve(req.result);
+      req.onblocked = () => resolve(null);
       req.onerror = () => resolve(null);
     });
   }
