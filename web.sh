@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
-./scripts/web.sh build
+./scripts/web.sh
 exec node scripts/serve.mjs build-web "${1:-8080}"

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Builds the browser page of belvu (belvu.html, belvu.js, belvu.wasm, belvu.data) with
 # Debian's Emscripten, offline, packing the data folder of a native build.
-#   scripts/web.sh [NATIVE_BUILD_FOLDER [PAGE_FOLDER]]   (default: build, made here when
-#                                                         missing, and build-web)
+#   scripts/web.sh                                 native build in build/ (brought up to
+#                                                  date first), page in build-web/
+#   scripts/web.sh NATIVE_BUILD [PAGE_FOLDER]      an existing native build, as it stands
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build}
 out=${2:-build-web}
 
-if [ ! -f "$native/share/belvu/world.glo" ]; then
+if [ $# -eq 0 ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$native" -j "${BELVU_JOBS:-4}"
+fi
+if [ ! -f "$native/share/belvu/world.glo" ]; then
+  echo "web.sh: $native/share/belvu holds no map data; build it first" >&2
+  exit 66
 fi
 
 # Debian's Emscripten finds its JavaScript parser among Debian's Node modules only.
