@@ -2,26 +2,15 @@
 #include "app/app.h"
 
 #include "core/core.h"
+#include "input/keys.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
-
-namespace {
-
-constexpr int16_t KEY_F5 = 0x3F00;
-constexpr int16_t KEY_F7 = 0x4100;
-constexpr int16_t KEY_F8 = 0x4200;
-constexpr int16_t KEY_F9 = 0x4300;
-constexpr int16_t KEY_F10 = 0x4400;
-constexpr int16_t KEY_GREY_MINUS = 0x4A2D;
-constexpr int16_t KEY_GREY_PLUS = 0x4E2B;
-constexpr int16_t SITE_F5_VIEW = 909;
-
-} // namespace
 
 void function_key(int16_t code) {
     switch (code) {
     case KEY_F5:
-        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_F5_VIEW);
+        if (view_restore("start") < 0)
+            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_F5_VIEW_DAMAGED);
         event_raise(EV_EYE_MOVED);
         break;
     case KEY_F7:

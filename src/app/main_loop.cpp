@@ -77,7 +77,7 @@ void pass_globe_side(UiEvent& e) {
     if (event_test(EV_INFO)) {
         info_viewer_request();
         // The next dispatch puts the mode right if the viewer did not open.
-        e.mode = 2;
+        e.mode = UI_MODE_POPUP;
         event_clear(EV_INFO);
     }
 }
@@ -122,7 +122,7 @@ void pass_title_and_mark() {
 
 // Step D: one input event, through the windows, then to the globe side.
 void pass_input(UiEvent& e) {
-    input_set_timeout(g_input, e.mode <= 0
+    input_set_timeout(g_input, e.mode <= UI_MODE_NONE
                                    ? orbit_frame_interval(g_orbit, g_camera, g_sim_clock.speed)
                                    : POPUP_WAIT_SECONDS);
     input_begin_wait(g_input, 1);
@@ -138,7 +138,7 @@ void pass_input(UiEvent& e) {
     ui_dispatch(e);
 
     const CameraTarget target = identified_target(g_identification);
-    if (e.mode < 2 && e.kind == EVENT_CLICK) {
+    if (e.mode < UI_MODE_POPUP && e.kind == EVENT_CLICK) {
         if (const uint8_t action = arrow_icon_hit(e.x, e.y, g_view_options.show_arrows)) {
             camera_action(g_camera, CameraCommand{action, arrow_icon_amount(action)}, target);
             ui_event_used(e);
@@ -156,9 +156,9 @@ void pass_input(UiEvent& e) {
         event_raise(static_cast<EventFlags>(EV_MARK | EV_FEATURE_LINE));
         e.kind = EVENT_NONE;
     }
-    if (e.mode < 2 && e.kind == EVENT_KEY) {
-        const CameraCommand command = nav_key_lookup(static_cast<uint16_t>(e.code));
-        if (command.action != 0) {
+    if (e.mode < UI_MODE_POPUP && e.kind == EVENT_KEY) {
+        const CameraCommand command = nav_key_lookup(e.code);
+        if (command.action != ACTION_NONE) {
             camera_action(g_camera, command, target);
             event_raise(EV_REDRAW);
             ui_event_used(e);
@@ -167,7 +167,7 @@ void pass_input(UiEvent& e) {
         }
         e.kind = EVENT_NONE;
     }
-    if (e.mode == 0) {
+    if (e.mode == UI_MODE_NONE) {
         if (event_test(EV_REDRAW)) pick_clear(g_camera);
         orbit_step(g_orbit, g_camera, orbit_clock());
     }
@@ -177,7 +177,7 @@ void pass_input(UiEvent& e) {
 void pass_idle(UiEvent& e) {
     const int16_t limit = g_time_settings.idle_timeout;
     if (limit == 0 || input_idle_elapsed(g_input, limit) != 1) return;
-    e.mode = 0;
+    e.mode = UI_MODE_NONE;
     e.kind = EVENT_NONE;
     ui_after_dispatch(e);
     // The restored view is drawn at once, not only when its clock next asks for a frame.
@@ -205,9 +205,9 @@ void main_loop() {
     g_menu_bar.open();
     e = UiEvent{};
     do {
-        if (e.mode == 0) pass_globe_side(e);
+        if (e.mode == UI_MODE_NONE) pass_globe_side(e);
         pass_lines();
-        if (e.mode == 0 && event_test(EV_SNAPSHOT)) {
+        if (e.mode == UI_MODE_NONE && event_test(EV_SNAPSHOT)) {
             snapshot_write();
             event_clear(EV_SNAPSHOT);
         }

@@ -12,7 +12,6 @@ namespace {
 constexpr int SCREEN_W = SCREEN_WIDTH;
 constexpr int SCREEN_H = SCREEN_HEIGHT;
 constexpr int BYTES_PER_LINE = SCREEN_W / 8;
-constexpr int16_t SITE_SNAPSHOT = 930;
 
 std::vector<uint8_t> pcx_header() {
     std::vector<uint8_t> h(128, 0);
@@ -92,6 +91,6 @@ std::string snapshot_write() {
         std::remove(name);
         break;
     }
-    error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SNAPSHOT);
+    error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SNAPSHOT_NOT_WRITTEN);
     return "";
 }

@@ -16,16 +16,12 @@
 
 namespace {
 
-constexpr int16_t SITE_NO_VGA = 161;
-constexpr int16_t SITE_NO_MOUSE = 992;
-constexpr int16_t SITE_START_VIEW = 906;
-
 // Display, text files and the screen; the caller does not look at the outcome.
 void display_start() {
     if (display_enter_graphics() != 0)
         palette_load(1);
     else
-        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_NO_VGA);
+        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
     text_files_open();
     if (!error_ok()) return;
     screen_build();
@@ -63,13 +59,14 @@ void signoff_print() {
 int belvu_main() {
     g_startup_stage = 1;
     display_start();
-    if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_INFO, SITE_NO_MOUSE);
+    if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_INFO, SITE_MOUSE_MISSING);
     if (error_ok()) {
         bands_init();
         colour_settings_defaults();
         colour_settings_apply();
         simclock_init(g_sim_clock);
-        if (view_restore("start") < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW);
+        if (view_restore("start") < 0)
+            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW_DAMAGED);
         if (error_ok()) registry_load();
         if (error_ok()) main_loop();
         registry_free();

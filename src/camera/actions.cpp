@@ -29,11 +29,11 @@ int16_t camera_go_to_feature(Camera& c, const CameraTarget& target, int16_t rese
 }
 
 void camera_action(Camera& c, CameraCommand command, const CameraTarget& target) {
-    const int code = command.action & 0x0F;
+    const int code = action_code(command.action);
     const int n = command.amount;
     c.dirty = 1;
-    if ((command.action & 0x30) == 0x10) {
-        if (code == 12)
+    if ((command.action & ACTION_GROUP_BITS) == ACTION_EYE) {
+        if (code == action_code(EYE_GO_TO_FEATURE))
             camera_go_to_feature(c, target, 1);
         else
             eye_move(c, code, n);
@@ -44,17 +44,17 @@ void camera_action(Camera& c, CameraCommand command, const CameraTarget& target)
         return;
     }
     switch (code) {
-    case 8:
+    case action_code(VIEW_TILT_PLUS):
         c.tilt = wrap_i16(int32_t{c.tilt} + n * ANGLE_DEGREE);
         break;
-    case 9:
+    case action_code(VIEW_TILT_MINUS):
         c.tilt = wrap_i16(int32_t{c.tilt} - n * ANGLE_DEGREE);
         break;
-    case 7:
+    case action_code(VIEW_STRAIGHT):
         camera_pole_wrap(c);
         camera_reset_view(c);
         break;
-    case 12:
+    case action_code(VIEW_GO_TO_FEATURE):
         camera_go_to_feature(c, target, 0);
         break;
     default:
@@ -67,13 +67,13 @@ void camera_action(Camera& c, CameraCommand command, const CameraTarget& target)
 void eye_move(Camera& c, int code, int n) {
     const int32_t radius = c.radius;
     switch (code) {
-    case 5: {
+    case action_code(EYE_CLIMB): {
         const int level = altitude_level(camera_altitude(c));
         c.distance = wrap_i16(radius + altitude_step(level + n));
         c.dirty = 0;
         break;
     }
-    case 6: {
+    case action_code(EYE_DESCEND): {
         int level = altitude_level(camera_altitude(c));
         // An altitude between two steps first counts as the step above.
         if (radius + ALTITUDE_TABLE[level] < c.distance) ++level;
@@ -81,18 +81,18 @@ void eye_move(Camera& c, int code, int n) {
         c.dirty = 0;
         break;
     }
-    case 10:
+    case action_code(EYE_HIGH):
         c.distance = wrap_i16(radius + 10000);
         c.dirty = 0;
         break;
-    case 11:
+    case action_code(EYE_LOW):
         c.distance = wrap_i16(radius + 400);
         c.dirty = 0;
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case action_code(EYE_NORTH):
+    case action_code(EYE_EAST):
+    case action_code(EYE_SOUTH):
+    case action_code(EYE_WEST):
         if (c.travel_by == TRAVEL_BY_SIGHT)
             travel_sight(c, code, n);
         else
@@ -104,7 +104,7 @@ void eye_move(Camera& c, int code, int n) {
 }
 
 void travel_latlon(Camera& c, int code, int n) {
-    if (code < 1 || code > 4) return;
+    if (code < action_code(EYE_NORTH) || code > action_code(EYE_WEST)) return;
     int32_t s = std::min<int32_t>((int32_t{camera_altitude(c)} + 256) >> 7, 40);
     s = std::max<int32_t>((s * 3) / zoom_divisor(c), 1);
     const int32_t quarter = static_cast<uint16_t>(c.azimuth + 0x2000) >> 14; // view's quarter
@@ -118,7 +118,7 @@ void travel_latlon(Camera& c, int code, int n) {
 }
 
 void travel_sight(Camera& c, int code, int n) {
-    if (code < 1 || code > 4) return;
+    if (code < action_code(EYE_NORTH) || code > action_code(EYE_WEST)) return;
     const Angle l0 = c.lon;
     const int16_t d = wrap_i16(n * ((int32_t{camera_altitude(c)} + 200) / 3));
     const int16_t minus_d = wrap_i16(-int32_t{d});
@@ -131,13 +131,13 @@ void travel_sight(Camera& c, int code, int n) {
     // b points along the azimuth, a to the left of it.
     Vec3 m;
     switch (code) {
-    case 1:
+    case action_code(EYE_NORTH):
         m = vec_scale(b, d);
         break;
-    case 2:
+    case action_code(EYE_EAST):
         m = vec_scale(a, minus_d);
         break;
-    case 3:
+    case action_code(EYE_SOUTH):
         m = vec_scale(b, minus_d);
         break;
     default:

@@ -109,7 +109,39 @@ void camera_clamp_altitude(Camera& c);
 int16_t altitude_level(int16_t altitude); // 2..13
 
 // ---- Actions -------------------------------------------------------------------------------
-// Camera action: group in the high nibble (0x10 eye, 0x20 view), code in the low nibble.
+// Camera actions: the group in the high nibble (only bits 4 and 5 count), the code in the low
+// nibble. The eye group moves the eye, the view group turns the view from it.
+enum CameraAction : uint8_t {
+    ACTION_NONE = 0x00,
+    ACTION_EYE = 0x10,
+    ACTION_VIEW = 0x20,
+    ACTION_GROUP_BITS = 0x30,
+    ACTION_CODE_BITS = 0x0F,
+
+    EYE_NORTH = 0x11, // travel, relative to the azimuth
+    EYE_EAST = 0x12,
+    EYE_SOUTH = 0x13,
+    EYE_WEST = 0x14,
+    EYE_CLIMB = 0x15, // altitude steps
+    EYE_DESCEND = 0x16,
+    EYE_HIGH = 0x1A,          // altitude 10000 km
+    EYE_LOW = 0x1B,           // altitude 400 km
+    EYE_GO_TO_FEATURE = 0x1C, // and look straight down
+
+    VIEW_RAISE = 0x21, // elevation
+    VIEW_RIGHT = 0x22, // azimuth
+    VIEW_LOWER = 0x23,
+    VIEW_LEFT = 0x24,
+    VIEW_STRAIGHT = 0x27, // elevation, azimuth and tilt 0
+    VIEW_TILT_PLUS = 0x28,
+    VIEW_TILT_MINUS = 0x29,
+    VIEW_GO_TO_FEATURE = 0x2C, // keeping the view
+};
+// The low nibble, which eye_move, view_turn and camera_action switch on.
+constexpr int action_code(uint8_t action) {
+    return action & ACTION_CODE_BITS;
+}
+
 struct CameraCommand {
     uint8_t action;
     uint8_t amount;
@@ -134,14 +166,15 @@ void travel_sight(Camera& c, int code, int n);
 void view_turn(Camera& c, int code, int n);
 
 struct NavKey {
-    uint16_t code; // key code as the input subsystem reports it
+    int16_t code; // key code as the input subsystem reports it (input/keys.h)
     uint8_t action;
     uint8_t amount;
 };
 constexpr int NAV_KEY_ROWS = 62;                     // keys listed
-extern const NavKey NAV_KEY_TABLE[NAV_KEY_ROWS + 1]; // then code 0xFFFF, action 0
+constexpr int16_t NAV_KEY_END = -1;                  // the code 0xFFFF ending the table
+extern const NavKey NAV_KEY_TABLE[NAV_KEY_ROWS + 1]; // then NAV_KEY_END, action 0
 // The command of the first row with this code; action 0 for keys that are not navigation.
-CameraCommand nav_key_lookup(uint16_t code);
+CameraCommand nav_key_lookup(int16_t code);
 
 // ---- Arrow icons ---------------------------------------------------------------------------
 struct ArrowIcon {
@@ -165,7 +198,7 @@ void arrow_icons_reset();
 uint8_t arrow_icon_hit(int16_t x, int16_t y, int16_t show_arrows);
 // The amount an icon click carries: 12 for view actions, 1 for eye actions.
 inline uint8_t arrow_icon_amount(uint8_t action) {
-    return (action & 0x20) ? 12 : 1;
+    return (action & ACTION_VIEW) ? 12 : 1;
 }
 
 // ---- View transform and projection ---------------------------------------------------------

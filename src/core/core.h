@@ -121,6 +121,45 @@ enum ErrorSeverity : int16_t {
     SEV_FATAL = 4,
 };
 
+// Where a record was added: one number per call site, grouped by module, printed as its "ID".
+enum ErrorSite : int16_t {
+    // Start-up (of both programs), the main loop and its function keys.
+    SITE_VGA_MISSING = 161,          // the display adapter is not VGA
+    SITE_START_VIEW_DAMAGED = 906,   // the saved view "start", at start-up
+    SITE_F5_VIEW_DAMAGED = 909,      // the same view, restored by F5
+    SITE_SNAPSHOT_NOT_WRITTEN = 930, // the screen snapshot file
+    SITE_MOUSE_MISSING = 992,        // no mouse driver answered
+    // The Save/Quit menu.
+    SITE_SAVED_VIEW_DAMAGED = 518, // a saved view chosen to restore
+    SITE_VIEW_NOT_SAVED = 519,     // the view file could not be written
+    // The globe's rendering.
+    SITE_RIM_SCRATCH = 402,        // the rim's scratch rows
+    SITE_TERMINATOR_SCRATCH = 404, // the terminator's scratch rows
+    SITE_FRAME_BUFFERS = 922,      // the scanline engine's frame buffers
+    // The map files.
+    SITE_REGION_DETAIL = 221,            // a region's point groups
+    SITE_MAP_FILE_DAMAGED = 235,         // the registry or a region file
+    SITE_MAP_FILE_MISSING = 237,         // the registry or a region file
+    SITE_WORLD_FILE_MISSING = 238,       // world.glo
+    SITE_WORLD_FILE_UNREADABLE = 239,    // world.glo
+    SITE_TABLE_FIRST_BLOCK_MEMORY = 268, // a table's first block: no memory, read short
+    SITE_TABLE_FIRST_BLOCK_SHORT = 269,
+    SITE_TABLE_SECOND_BLOCK_MEMORY = 278, // a table's second block: the same
+    SITE_TABLE_SECOND_BLOCK_SHORT = 279,
+    // The screen save areas under the pop-ups.
+    SITE_SAVE_AREA_FIRST_PLANES = 624,  // planes 0 and 1
+    SITE_SAVE_AREA_SECOND_PLANES = 625, // planes 2 and 3
+    // The indexed text files (help and information).
+    SITE_TEXT_BLOCK_MEMORY = 661,    // a topic's text
+    SITE_TEXT_BLOCK_DAMAGED = 663,   // a topic's text read short or its lines outside it
+    SITE_TEXT_LINES_SHORT = 664,     // the line offsets
+    SITE_TEXT_TOPICS_SHORT = 665,    // the topic table
+    SITE_TEXT_TABLES_MEMORY = 666,   // the topic and line tables
+    SITE_TEXT_SIGNATURE_WRONG = 667, // not a text file
+    SITE_TEXT_FILE_MISSING = 668,    // a help or information file
+    SITE_TEXT_ALREADY_OPEN = 669,    // opened twice
+};
+
 struct ErrorRecord {
     int16_t message;
     int16_t severity;
@@ -185,8 +224,9 @@ enum : EventFlags {
     EV_INFO = 0x1000,
 };
 
-// The main loop's word; 207 before start-up so the first pass does everything.
-constexpr EventFlags EVENT_FLAGS_INITIAL = 207;
+// The main loop's word before start-up (207), so the first pass does everything.
+constexpr EventFlags EVENT_FLAGS_INITIAL =
+    EV_FEATURE_LINE | EV_STATUS_LINE | EV_ICONS | EV_REDRAW | EV_TIME_JUMP | EV_EYE_MOVED;
 extern EventFlags g_event_flags;
 
 inline void event_raise(EventFlags bits) {

@@ -12,16 +12,21 @@
 // ---- Identification ------------------------------------------------------------------------
 // The current point and feature, the origin for distances and the feature-line texts.
 // Saved whole in views as 124 bytes (identification_write).
+// Lengths of its texts in characters; each field holds one more for the NUL.
+constexpr size_t KIND_TEXT_LENGTH = 11;
+constexpr size_t NAME_TEXT_LENGTH = 39;
+constexpr size_t POINT_TEXT_LENGTH = 21; // the origin's text too
+
 struct Identification {
-    int16_t feature;      // index in the regional feature table, -1 for a bare point
-    char kind_text[12];   // kind name, at most 11 characters
-    char name_text[40];   // name, possibly ", " and the parent's name
-    char origin_text[22]; // point text of the origin
-    char point_text[22];  // feature name (21 characters) or latitude/longitude text
-    int16_t elevation;    // feet, point features only
-    uint16_t population;  // population code (bit 0: known; then code - 1 thousand)
-    int16_t show_mode;    // Distance "Show": 0 nothing, 1 distance, 2 distance and route
-    int16_t origin_mode;  // Distance "Origin": 0 previous, 1 fixed
+    int16_t feature;                         // index in the regional feature table, -1 none
+    char kind_text[KIND_TEXT_LENGTH + 1];    // kind name
+    char name_text[NAME_TEXT_LENGTH + 1];    // name, possibly ", " and the parent's name
+    char origin_text[POINT_TEXT_LENGTH + 1]; // point text of the origin
+    char point_text[POINT_TEXT_LENGTH + 1];  // feature name or latitude/longitude text
+    int16_t elevation;                       // feet, point features only
+    uint16_t population; // population code (bit 0: known; then code - 1 thousand)
+    int16_t show_mode;   // Distance "Show": 0 nothing, 1 distance, 2 distance and route
+    int16_t origin_mode; // Distance "Origin": 0 previous, 1 fixed
     Angle point_lon;
     Angle point_lat;
     int16_t point_valid; // 1 when a point is identified
@@ -162,8 +167,8 @@ struct OutputLines {
 extern OutputLines g_output_lines;
 
 // Seams filled by other parts at start-up; until then there is no quiz and no information file.
-// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer, 3
-// answered.
+// quiz_phase: 0 dialog closed, 1 waiting for a click, 2 question waiting for its answer,
+// 3 answered.
 using QuizPhaseFn = int16_t (*)();
 using QuizBuildFn = void (*)();
 void ident_set_quiz_hooks(QuizPhaseFn phase, QuizBuildFn build_question);

@@ -219,19 +219,11 @@ bool clock_set(const LocalDateTime& t) {
     } else {
         // The wanted local time as the host's zone reads it; the offset is what separates it
         // from the host's clock now.
-        tm parts{};
-        parts.tm_year = t.year - 1900;
-        parts.tm_mon = t.month - 1;
-        parts.tm_mday = t.day;
-        parts.tm_hour = t.hour;
-        parts.tm_min = t.minute;
-        parts.tm_sec = t.second;
-        parts.tm_isdst = -1;
-        const time_t wanted = mktime(&parts);
+        const int64_t wanted = local_time_seconds(t);
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
-        c.offset_ms = static_cast<int64_t>(wanted) * 1000 -
-                      (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+        c.offset_ms =
+            wanted * 1000 - (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
         c.seen = false;
     }
     return !c.persist || pc_clock_save();
@@ -270,6 +262,18 @@ int64_t clock_pc_offset_ms() {
             days_from_civil(HEADLESS_START.year, HEADLESS_START.month, HEADLESS_START.day)) *
                86400000 +
            ms_of_ticks;
+}
+
+int64_t local_time_seconds(const LocalDateTime& t) {
+    tm parts{};
+    parts.tm_year = t.year - 1900;
+    parts.tm_mon = t.month - 1;
+    parts.tm_mday = t.day;
+    parts.tm_hour = t.hour;
+    parts.tm_min = t.minute;
+    parts.tm_sec = t.second;
+    parts.tm_isdst = -1; // the host's zone decides whether daylight saving applies
+    return static_cast<int64_t>(mktime(&parts));
 }
 
 int64_t clock_virtual_elapsed() {

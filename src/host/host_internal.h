@@ -95,6 +95,9 @@ bool parse_clock_option(const std::string& text, LocalDateTime* out);
 
 // Where a headless run's virtual clock starts without --clock or a PC clock offset.
 constexpr LocalDateTime HEADLESS_START = {1994, 1, 1, 0, 0, 0};
+// The host's reading of a local date and time as seconds since the epoch, daylight saving as
+// the host's zone has it; -1 when the host cannot place it.
+int64_t local_time_seconds(const LocalDateTime& t);
 
 // Virtual clock (headless): starts at `start`, moves only when told.
 void clock_use_virtual(const LocalDateTime& start);

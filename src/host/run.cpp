@@ -143,15 +143,7 @@ Parsed parse_command_line(int argc, char** argv, const HostProgram& p, HostConfi
 int64_t offset_for(const std::string& clock) {
     LocalDateTime t{};
     if (clock.empty() || !parse_clock_option(clock, &t)) return 0;
-    tm parts{};
-    parts.tm_year = t.year - 1900;
-    parts.tm_mon = t.month - 1;
-    parts.tm_mday = t.day;
-    parts.tm_hour = t.hour;
-    parts.tm_min = t.minute;
-    parts.tm_sec = t.second;
-    parts.tm_isdst = -1;
-    return (static_cast<int64_t>(mktime(&parts)) - static_cast<int64_t>(time(nullptr))) * 1000;
+    return (local_time_seconds(t) - static_cast<int64_t>(time(nullptr))) * 1000;
 }
 
 } // namespace

@@ -22,83 +22,51 @@ constexpr int GIVE_UP_EXIT_CODE = 3;
 constexpr Uint32 BURST_PRESENT_MS = 16;
 constexpr int AUDIO_RATE = 22050;
 
+// The keypad by scan code, whatever NumLock makes of its symbols, and the other named keys
+// by symbol; the names are those of the key table.
+struct KeypadName {
+    SDL_Scancode scancode;
+    const char* name;
+};
+constexpr KeypadName KEYPAD_NAMES[] = {
+    {SDL_SCANCODE_KP_0, "KP0"},          {SDL_SCANCODE_KP_1, "KP1"},
+    {SDL_SCANCODE_KP_2, "KP2"},          {SDL_SCANCODE_KP_3, "KP3"},
+    {SDL_SCANCODE_KP_4, "KP4"},          {SDL_SCANCODE_KP_5, "KP5"},
+    {SDL_SCANCODE_KP_6, "KP6"},          {SDL_SCANCODE_KP_7, "KP7"},
+    {SDL_SCANCODE_KP_8, "KP8"},          {SDL_SCANCODE_KP_9, "KP9"},
+    {SDL_SCANCODE_KP_PERIOD, "KPDot"},   {SDL_SCANCODE_KP_PLUS, "KPPlus"},
+    {SDL_SCANCODE_KP_MINUS, "KPMinus"},  {SDL_SCANCODE_KP_MULTIPLY, "KPStar"},
+    {SDL_SCANCODE_KP_DIVIDE, "KPSlash"}, {SDL_SCANCODE_KP_ENTER, "KPEnter"},
+};
+struct SymbolName {
+    SDL_Keycode sym;
+    const char* name;
+};
+constexpr SymbolName SYMBOL_NAMES[] = {
+    {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},
+    {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},
+    {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},
+    {SDLK_PAGEUP, "PgUp"},
+    {SDLK_PAGEDOWN, "PgDn"},
+    {SDLK_INSERT, "Insert"},
+    {SDLK_DELETE, "Delete"},
+    {SDLK_RETURN, "Enter"},
+    {SDLK_ESCAPE, "Escape"},
+    {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_TAB, "Tab"},
+    {SDLK_SPACE, "Space"},
+};
+
 // Host key to the name used by the key table; empty when the PC has no such key.
 std::string key_name(const SDL_Keysym& k) {
-    switch (k.scancode) {
-    case SDL_SCANCODE_KP_0:
-        return "KP0";
-    case SDL_SCANCODE_KP_1:
-        return "KP1";
-    case SDL_SCANCODE_KP_2:
-        return "KP2";
-    case SDL_SCANCODE_KP_3:
-        return "KP3";
-    case SDL_SCANCODE_KP_4:
-        return "KP4";
-    case SDL_SCANCODE_KP_5:
-        return "KP5";
-    case SDL_SCANCODE_KP_6:
-        return "KP6";
-    case SDL_SCANCODE_KP_7:
-        return "KP7";
-    case SDL_SCANCODE_KP_8:
-        return "KP8";
-    case SDL_SCANCODE_KP_9:
-        return "KP9";
-    case SDL_SCANCODE_KP_PERIOD:
-        return "KPDot";
-    case SDL_SCANCODE_KP_PLUS:
-        return "KPPlus";
-    case SDL_SCANCODE_KP_MINUS:
-        return "KPMinus";
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return "KPStar";
-    case SDL_SCANCODE_KP_DIVIDE:
-        return "KPSlash";
-    case SDL_SCANCODE_KP_ENTER:
-        return "KPEnter";
-    default:
-        break;
-    }
-    switch (k.sym) {
-    case SDLK_UP:
-        return "Up";
-    case SDLK_DOWN:
-        return "Down";
-    case SDLK_LEFT:
-        return "Left";
-    case SDLK_RIGHT:
-        return "Right";
-    case SDLK_HOME:
-        return "Home";
-    case SDLK_END:
-        return "End";
-    case SDLK_PAGEUP:
-        return "PgUp";
-    case SDLK_PAGEDOWN:
-        return "PgDn";
-    case SDLK_INSERT:
-        return "Insert";
-    case SDLK_DELETE:
-        return "Delete";
-    case SDLK_RETURN:
-        return "Enter";
-    case SDLK_ESCAPE:
-        return "Escape";
-    case SDLK_BACKSPACE:
-        return "Backspace";
-    case SDLK_TAB:
-        return "Tab";
-    case SDLK_SPACE:
-        return "Space";
-    default:
-        break;
-    }
-    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) {
-        std::string name = "F";
-        name += std::to_string(k.sym - SDLK_F1 + 1);
-        return name;
-    }
+    for (const KeypadName& key : KEYPAD_NAMES)
+        if (key.scancode == k.scancode) return key.name;
+    for (const SymbolName& key : SYMBOL_NAMES)
+        if (key.sym == k.sym) return key.name;
+    if (k.sym >= SDLK_F1 && k.sym <= SDLK_F12) return "F" + std::to_string(k.sym - SDLK_F1 + 1);
     if (k.sym > 32 && k.sym < 127) return std::string(1, static_cast<char>(k.sym));
     return "";
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-constexpr int16_t SITE_POINT_MEMORY = 221;
-constexpr int16_t SITE_REGION = 235;
-constexpr int16_t SITE_NOT_FOUND = 237;
-constexpr int16_t SITE_GARBAGE_1 = 269;
-constexpr int16_t SITE_GARBAGE_2 = 279;
-
 constexpr size_t POINT_GROUP_FILE_SIZE = 8;
 
 // The bounds, the spare word, three headers and six groups: all must be read whole.
@@ -41,11 +35,11 @@ bool region_head_read(MapSource& src, Region& region) {
 // Arc records hold every field, their sides are -1 or areas, and no place is bound yet.
 bool arc_table_check(const TableHeader& arcs, const TableHeader& features) {
     if (arcs.count1 > 0 && arcs.size1 < ARC_MIN_SIZE) {
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_1);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_FIRST_BLOCK_SHORT);
         return false;
     }
     if (arcs.count2 > 0 && arcs.size2 < ARC_MIN_SIZE) {
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_2);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_SECOND_BLOCK_SHORT);
         return false;
     }
     for (int32_t i = 0; i < arcs.total; ++i) {
@@ -54,7 +48,8 @@ bool arc_table_check(const TableHeader& arcs, const TableHeader& features) {
         const int16_t b = arc_side_b(arc), a = arc_side_a(arc);
         if (b < -1 || b >= features.count1 || a < -1 || a >= features.count1) {
             error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR,
-                      i < arcs.count1 ? SITE_GARBAGE_1 : SITE_GARBAGE_2);
+                      i < arcs.count1 ? SITE_TABLE_FIRST_BLOCK_SHORT
+                                      : SITE_TABLE_SECOND_BLOCK_SHORT);
             return false;
         }
     }
@@ -68,7 +63,7 @@ bool point_blocks_read(MapSource& src, Region& region) {
         const uint32_t bytes = static_cast<uint32_t>(g.deltas) * ARC_DELTA_SIZE;
         g.block = static_cast<uint8_t*>(host_farheap_alloc(bytes));
         if (!g.block) {
-            error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_POINT_MEMORY);
+            error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_REGION_DETAIL);
             return false;
         }
         if (src.read(g.block, bytes) != bytes) return false;
@@ -126,7 +121,7 @@ bool arcs_bind_points(Region& region) {
         // No arc keeps a place from a binding that did not finish.
         for (int32_t k = 0; k < arcs.total; ++k)
             std::memset(table_element(arcs, static_cast<uint16_t>(k)) + ARC_PLACE, 0, 4);
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_REGION);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_MAP_FILE_DAMAGED);
     }
     return ok;
 }
@@ -148,20 +143,20 @@ bool region_read(MapSource& src, Region& region) {
         table_disown(region.features);
         table_disown(region.arcs);
         for (PointGroup& g : region.groups) g.arcs = g.deltas = 0;
-        error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_REGION);
+        error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_MAP_FILE_DAMAGED);
     }
     return ok;
 }
 
 bool region_load(const char* base_name, Region& region) {
     if (!base_name || !region_name_safe(base_name)) {
-        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_NOT_FOUND);
+        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_MAP_FILE_MISSING);
         return false;
     }
     const std::string path = std::string(base_name) + ".geo";
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_NOT_FOUND);
+        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_MAP_FILE_MISSING);
         return false;
     }
     MapFileSource src(file);

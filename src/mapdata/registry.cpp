@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int16_t SITE_REGISTRY = 235;
-constexpr int16_t SITE_NOT_FOUND = 237;
-
 // s..n inclusive; a range with s >= n wraps round, equal bounds hold everything.
 bool range_contains(int16_t s, int16_t n, int16_t v) {
     if (s < n) return s <= v && v <= n;
@@ -72,7 +69,7 @@ bool registry_read(MapSource& src, TableHeader& registry) {
                     registry_entries_check(registry) && section_marker_check(src, 4);
     if (!ok) {
         table_disown(registry);
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_REGISTRY);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_MAP_FILE_DAMAGED);
     }
     return ok;
 }
@@ -80,7 +77,7 @@ bool registry_read(MapSource& src, TableHeader& registry) {
 bool registry_load() {
     std::FILE* file = std::fopen("geofiles.reg", "rb");
     if (!file) {
-        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_NOT_FOUND);
+        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_MAP_FILE_MISSING);
         return false;
     }
     MapFileSource src(file);

@@ -9,11 +9,6 @@
 
 namespace {
 
-constexpr int16_t SITE_NO_MEMORY_1 = 268;
-constexpr int16_t SITE_GARBAGE_1 = 269;
-constexpr int16_t SITE_NO_MEMORY_2 = 278;
-constexpr int16_t SITE_GARBAGE_2 = 279;
-
 // A part's byte count, or -1 when its count or size is outside the format.
 int32_t part_bytes(int16_t count, int16_t size) {
     if (count < 0) return -1;
@@ -93,19 +88,21 @@ bool table_load(MapSource& src, TableHeader& t) {
     }
     const int32_t bytes1 = part_bytes(t.count1, t.size1);
     if (bytes1 < 0) {
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_1);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_FIRST_BLOCK_SHORT);
         table_disown(t);
         return false;
     }
     const int32_t bytes2 = part_bytes(t.count2, t.size2);
     if (bytes2 < 0 || int32_t{t.total} != int32_t{t.count1} + t.count2) {
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_2);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_SECOND_BLOCK_SHORT);
         table_disown(t);
         return false;
     }
     const bool ok =
-        part_load(src, bytes1, &t.block1, SITE_NO_MEMORY_1, SITE_GARBAGE_1) &&
-        (t.count2 == 0 || part_load(src, bytes2, &t.block2, SITE_NO_MEMORY_2, SITE_GARBAGE_2));
+        part_load(src, bytes1, &t.block1, SITE_TABLE_FIRST_BLOCK_MEMORY,
+                  SITE_TABLE_FIRST_BLOCK_SHORT) &&
+        (t.count2 == 0 || part_load(src, bytes2, &t.block2, SITE_TABLE_SECOND_BLOCK_MEMORY,
+                                    SITE_TABLE_SECOND_BLOCK_SHORT));
     if (!ok) table_disown(t);
     return ok;
 }
@@ -184,17 +181,17 @@ bool name_pool_check(const TableHeader& pool) {
     const uint16_t bytes = table_part1_bytes(pool);
     if (bytes == 0 || pool.block1[bytes - 1] == 0) return true;
     // A last name without its NUL would run past the block.
-    error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_1);
+    error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_FIRST_BLOCK_SHORT);
     return false;
 }
 
 bool feature_table_check(const TableHeader& features) {
     if (features.count1 > 0 && features.size1 < FEATURE_AREA_MIN_SIZE) {
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_1);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_FIRST_BLOCK_SHORT);
         return false;
     }
     if (features.count2 > 0 && features.size2 < FEATURE_POINT_MIN_SIZE) {
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_GARBAGE_2);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TABLE_SECOND_BLOCK_SHORT);
         return false;
     }
     // Parent walks read area fields, so a parent must be an area of this table.
@@ -202,7 +199,8 @@ bool feature_table_check(const TableHeader& features) {
         const int16_t parent = feature_parent(table_element(features, static_cast<uint16_t>(i)));
         if (parent < -1 || parent >= features.count1) {
             error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR,
-                      i < features.count1 ? SITE_GARBAGE_1 : SITE_GARBAGE_2);
+                      i < features.count1 ? SITE_TABLE_FIRST_BLOCK_SHORT
+                                          : SITE_TABLE_SECOND_BLOCK_SHORT);
             return false;
         }
     }

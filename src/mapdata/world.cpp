@@ -5,11 +5,6 @@
 #include "mapdata/mapdata.h"
 #include "mapdata/mapdata_internal.h"
 
-namespace {
-constexpr int16_t SITE_NOT_FOUND = 238;
-constexpr int16_t SITE_COULD_NOT_READ = 239;
-} // namespace
-
 WorldFile g_world;
 
 bool world_file_read(MapSource& src, WorldFile& world) {
@@ -26,7 +21,7 @@ bool world_file_read(MapSource& src, WorldFile& world) {
     } else {
         table_disown(world.names);
         table_disown(world.features);
-        error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_COULD_NOT_READ);
+        error_add(MSG_COULD_NOT_READ, SEV_ERROR, SITE_WORLD_FILE_UNREADABLE);
     }
     world.features.link = &world.names;
     return ok;
@@ -36,7 +31,7 @@ bool world_file_load() {
     if (g_world.loaded) return false;
     std::FILE* file = std::fopen("world.glo", "rb");
     if (!file) {
-        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_NOT_FOUND);
+        error_add(MSG_FILE_NOT_FOUND, SEV_ERROR, SITE_WORLD_FILE_MISSING);
         return false;
     }
     MapFileSource src(file);

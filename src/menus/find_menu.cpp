@@ -6,12 +6,12 @@
 #include "camera/camera.h"
 #include "core/core.h"
 #include "features/features.h"
+#include "input/keys.h"
 #include "mapdata/mapdata.h"
 #include "menus/menus_internal.h"
 
 namespace {
 
-constexpr int16_t KEY_F4 = 0x3E00;
 constexpr int16_t FIND_TEXT_CHARS = 16;
 constexpr int16_t FIND_NEXT_ID = 2;
 constexpr int16_t LAST_SEARCH_FIELD = 4; // Name, Find Next, Kind and Search start a search
@@ -59,7 +59,7 @@ int16_t find_menu_hook(int16_t code) {
     const bool f4 = code == KEY_F4;
     const int16_t hit = g_find_menu.hit;
     if (!f4 && (hit < 1 || hit > LAST_SEARCH_FIELD)) return 0;
-    const int16_t consumed = (f4 || code == UI_KEY_ENTER) ? 1 : 0;
+    const int16_t consumed = (f4 || code == KEY_ENTER) ? 1 : 0;
     g_view_options.find_kinds = static_cast<uint8_t>(g_find_kinds);
     if (g_view_options.find_scope == 1) {
         world_file_load();

@@ -35,9 +35,6 @@ enum : int16_t {
     ID_QUIT = 8,
 };
 
-constexpr int16_t SITE_RESTORE_DAMAGED = 518;
-constexpr int16_t SITE_SAVE_FAILED = 519;
-
 const char NO_YES[] = "No\0Yes";
 const int16_t SAVED_VALUES[VIEW_LIST_MAX] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
@@ -52,7 +49,7 @@ const char* chosen_name() {
 
 void save_view(const char* name) {
     // A view that could not be written is said so on the feature line, not passed over.
-    if (view_save(name) != 1) error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SAVE_FAILED);
+    if (view_save(name) != 1) error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_VIEW_NOT_SAVED);
 }
 
 } // namespace
@@ -81,7 +78,7 @@ void save_menu_on_change(uint16_t mask) {
     if (g_restore_now) {
         const int16_t r = view_restore(chosen_name());
         event_raise(EV_EYE_MOVED);
-        if (r < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_RESTORE_DAMAGED);
+        if (r < 0) error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_SAVED_VIEW_DAMAGED);
     } else if (g_delete_now) {
         view_delete(chosen_name());
         g_delete_now = 0;

@@ -210,7 +210,7 @@ inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
     c.prev_y = y;
 }
 
-// chain_add_point's rules in full (engine.cpp); chain_feed_point takes the common case itself.
+// chain_add_point's rules in full (engine_feed.cpp); chain_feed_point takes the common case itself.
 void chain_feed_point_any(ChainBuilder& c, int16_t x, int16_t y);
 
 // x and y as one word, for the test of a repeated point.

@@ -4,7 +4,6 @@
 #include "render/render.h"
 
 namespace {
-constexpr int16_t SITE_ENGINE_BUFFERS = 922;
 
 // Points that do not fit are dropped, and a chain cut short leaves its outline open: every
 // row below would toggle a colour on and never off. Edges beyond the table's slots on a row
@@ -27,7 +26,7 @@ bool point_store_full() {
 }
 
 void feed_frame(void (*route_draw)()) {
-    if (!engine_begin_frame()) error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_ENGINE_BUFFERS);
+    if (!engine_begin_frame()) error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_FRAME_BUFFERS);
     if (error_ok()) bands_update(g_camera);
     if (error_ok()) grid_produce();
     if (error_ok() && route_draw != nullptr) route_draw();

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int ROWS = 32;
 constexpr int POINTS = 64;
-constexpr int16_t SITE_NO_ROWS = 402;
-constexpr int16_t SITE_NO_TERMINATOR = 404;
 constexpr int16_t TERMINATOR_SHIFT_KM = 124;
 
 // floor(16384 (1 - cos((2i + 1) 180 / 64))): rows crowd towards both extremes.
@@ -106,7 +104,7 @@ void globe_shade_produce() {
     Scratch rows_block(ROWS * 3 * sizeof(Angle));
     Scratch rim_block(POINTS * sizeof(Vec3));
     if (rows_block.block == nullptr || rim_block.block == nullptr) {
-        error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_NO_ROWS);
+        error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_RIM_SCRATCH);
         return;
     }
     auto* rows = static_cast<Angle*>(rows_block.block);
@@ -143,7 +141,7 @@ void globe_shade_produce() {
     if (rim_run.partial) {
         Scratch term_block(POINTS * sizeof(Vec3));
         if (term_block.block == nullptr) {
-            error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_NO_TERMINATOR);
+            error_add(MSG_NO_MEMORY, SEV_ERROR, SITE_TERMINATOR_SCRATCH);
         } else {
             auto* term = static_cast<Vec3*>(term_block.block);
             const Angle d = c.sun_lat < 0 ? wrap_i16(-int32_t{c.sun_lat}) : c.sun_lat;

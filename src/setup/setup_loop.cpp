@@ -68,7 +68,7 @@ void pass_input(UiEvent& e) {
     if (e.kind == EVENT_KEY && install_key(e.code) != 0) return;
     const int16_t mode_before = e.mode;
     Window* const menu_before = open_pulldown();
-    if (e.kind == EVENT_KEY && e.code == UI_KEY_F1)
+    if (e.kind == EVENT_KEY && e.code == KEY_F1)
         help_from_anywhere(e);
     else
         ui_dispatch(e);

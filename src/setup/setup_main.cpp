@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int16_t SITE_NO_VGA = 161;
-constexpr int16_t SITE_NO_MOUSE = 992;
-
 // Eleven lines, every other one blank; the sixth is the version line.
 const char* const BANNER[] = {"", "   Set Up And Installation Utility",
                               "", "   Belvu, the Desk-Top Globe",
@@ -39,7 +36,7 @@ void setup_start() {
     if (display_enter_graphics() != 0)
         palette_load(1);
     else
-        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_NO_VGA);
+        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
     text_file_init(g_setup_help_file, "hlp", 0);
     // Without its help texts setup does not start: the record says which file is missing.
     if (text_file_open(g_setup_help_file, "setup", nullptr) == 0 || !error_ok()) return;
@@ -53,7 +50,7 @@ int setup_main() {
     g_event_flags = EVENT_FLAGS_INITIAL;
     setup_start();
     if (g_screen_ready) setup_pattern_fill();
-    if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_ERROR, SITE_NO_MOUSE);
+    if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_ERROR, SITE_MOUSE_MISSING);
     // The host answers for the drives itself: a drive that is not ready is a failed call
     // the caller reports, never a prompt on the screen.
     if (g_screen_ready && error_ok()) {

@@ -88,7 +88,7 @@ void text_file_init(IndexedTextFile& file, const char* extension, int16_t quiet)
 
 int16_t text_file_open(IndexedTextFile& file, const char* base_name, const char* extension) {
     if (file.stream != nullptr || file.topics != nullptr) {
-        error_add(MSG_INTERNAL, SEV_ERROR, 669);
+        error_add(MSG_INTERNAL, SEV_ERROR, SITE_TEXT_ALREADY_OPEN);
         return 0;
     }
     if (extension) std::snprintf(file.extension, sizeof file.extension, "%s", extension);
@@ -97,7 +97,7 @@ int16_t text_file_open(IndexedTextFile& file, const char* base_name, const char*
     std::snprintf(name, sizeof name, "%s.%s", file.base_name, file.extension);
     file.stream = std::fopen(name, "rb");
     if (!file.stream) {
-        if (!file.quiet) error_add(MSG_FILE_NOT_FOUND, SEV_WARN, 668);
+        if (!file.quiet) error_add(MSG_FILE_NOT_FOUND, SEV_WARN, SITE_TEXT_FILE_MISSING);
         return 0;
     }
 
@@ -106,32 +106,33 @@ int16_t text_file_open(IndexedTextFile& file, const char* base_name, const char*
     long file_size = -1;
     if (std::fseek(file.stream, 0, SEEK_END) == 0) file_size = std::ftell(file.stream);
     if (file_size < 0 || std::fseek(file.stream, 0, SEEK_SET) != 0)
-        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 667);
+        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_SIGNATURE_WRONG);
 
     uint8_t header[8];
     if (std::fread(header, 1, 8, file.stream) != 8 || le_get_u32(header) != TEXT_FILE_SIGNATURE)
-        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 667);
+        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_SIGNATURE_WRONG);
     const uint32_t topics = le_get_u16(header + 4);
     const uint32_t lines = le_get_u16(header + 6);
     const int64_t topics_end = 8 + static_cast<int64_t>(topics) * TOPIC_RECORD_SIZE;
-    if (topics_end > file_size) return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 665);
+    if (topics_end > file_size)
+        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_TOPICS_SHORT);
     if (topics_end + static_cast<int64_t>(lines) * 2 > file_size)
-        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 664);
+        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_LINES_SHORT);
 
     file.topics = static_cast<uint8_t*>(host_farheap_alloc(topics * TOPIC_RECORD_SIZE));
     file.line_offsets = static_cast<uint8_t*>(host_farheap_alloc(lines * 2));
     file.blocks = static_cast<char**>(host_farheap_alloc(topics * sizeof(char*)));
     if (!file.topics || !file.line_offsets || !file.blocks)
-        return open_failed(file, MSG_NO_MEMORY, SEV_WARN, 666);
+        return open_failed(file, MSG_NO_MEMORY, SEV_WARN, SITE_TEXT_TABLES_MEMORY);
     // Both counts fit 16 signed bits here: larger tables exceed one heap block.
     file.topic_count = static_cast<int16_t>(topics);
     file.line_count = static_cast<int16_t>(lines);
     for (uint32_t t = 0; t < topics; ++t) file.blocks[t] = nullptr;
 
     if (std::fread(file.topics, TOPIC_RECORD_SIZE, topics, file.stream) != topics)
-        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 665);
+        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_TOPICS_SHORT);
     if (std::fread(file.line_offsets, 2, lines, file.stream) != lines)
-        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, 664);
+        return open_failed(file, MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_LINES_SHORT);
     file.data_start = static_cast<int32_t>(topics_end + static_cast<int64_t>(lines) * 2);
     return 1;
 }
@@ -149,7 +150,7 @@ void text_file_load(IndexedTextFile& file, int16_t topic) {
     const uint16_t size = record_size(r);
     char* block = static_cast<char*>(host_farheap_alloc(size));
     if (!block) {
-        error_add(MSG_NO_MEMORY, SEV_WARN, 661);
+        error_add(MSG_NO_MEMORY, SEV_WARN, SITE_TEXT_BLOCK_MEMORY);
         return;
     }
     const int64_t position = static_cast<int64_t>(file.data_start) + record_offset(r);
@@ -159,7 +160,7 @@ void text_file_load(IndexedTextFile& file, int16_t topic) {
     // A block whose lines do not lie inside it is as damaged as a short one.
     if (!read || !block_lines_valid(file, r, block)) {
         host_farheap_free(block);
-        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, 663);
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_TEXT_BLOCK_DAMAGED);
         return;
     }
     file.blocks[topic] = block;

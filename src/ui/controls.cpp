@@ -182,9 +182,9 @@ void ChoiceField::press(int16_t x) {
 
 int16_t ChoiceField::key(int16_t code) {
     if (state <= STATE_IDLE) return 0;
-    if (code == UI_KEY_LEFT || code == '-')
+    if (code == KEY_LEFT || code == '-')
         step(-1);
-    else if (code == UI_KEY_RIGHT || code == '+')
+    else if (code == KEY_RIGHT || code == '+')
         step(1);
     else
         return 0;

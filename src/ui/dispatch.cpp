@@ -102,8 +102,8 @@ void ui_dispatch(UiEvent& e) {
         if (window_route_click(s.windows, e.x, e.y) != 0) e.kind = EVENT_NONE;
         if (s.selector) menu_selector_apply(*s.selector);
     } else if (e.kind == EVENT_KEY) {
-        if (e.mode == 0) {
-            if (e.code == UI_KEY_ESCAPE) {
+        if (e.mode == UI_MODE_NONE) {
+            if (e.code == KEY_ESCAPE) {
                 event_raise(EV_QUIT);
                 e.kind = EVENT_NONE;
             }
@@ -114,22 +114,22 @@ void ui_dispatch(UiEvent& e) {
     const int16_t level = window_top_popup_level(s.popups);
     const bool info_open = s.info_viewer && s.info_viewer->is_open;
     if (level == 0 && !info_open)
-        e.mode = 0;
+        e.mode = UI_MODE_NONE;
     else if (level == LEVEL_QUIZ)
-        e.mode = 1;
-    else if (e.mode < 2)
-        e.mode = 2;
+        e.mode = UI_MODE_QUIZ;
+    else if (e.mode < UI_MODE_POPUP)
+        e.mode = UI_MODE_POPUP;
 
-    if (e.kind == EVENT_KEY && e.code == UI_KEY_F1 && s.help_menu) {
+    if (e.kind == EVENT_KEY && e.code == KEY_F1 && s.help_menu) {
         s.help_menu->open();
-        e.mode = 2;
+        e.mode = UI_MODE_POPUP;
         e.kind = EVENT_NONE;
     }
     if (s.help_menu && s.help_menu->is_open && s.help_viewer_follow) s.help_viewer_follow();
     for (UiDispatchHook hook : g_hooks)
         if (hook && hook(e.code)) e.kind = EVENT_NONE;
-    if (e.kind == EVENT_KEY && e.code == UI_KEY_ESCAPE) {
-        e.mode = 0;
+    if (e.kind == EVENT_KEY && e.code == KEY_ESCAPE) {
+        e.mode = UI_MODE_NONE;
         e.kind = EVENT_NONE;
     }
     ui_after_dispatch(e);
@@ -137,7 +137,7 @@ void ui_dispatch(UiEvent& e) {
 
 void ui_after_dispatch(UiEvent& e) {
     UiScreen& s = g_ui_screen;
-    if (e.mode == 0 && e.prev_mode >= 1) {
+    if (e.mode == UI_MODE_NONE && e.prev_mode >= UI_MODE_QUIZ) {
         window_close_all(s.popups);
         if (s.info_viewer) s.info_viewer->close();
         if (s.menu_bar) {
@@ -147,7 +147,7 @@ void ui_after_dispatch(UiEvent& e) {
         }
     }
     e.prev_mode = e.mode;
-    if (e.mode == 0) {
+    if (e.mode == UI_MODE_NONE) {
         saved_area_free(g_saved_area_1);
         saved_area_free(g_saved_area_2);
     }
@@ -155,8 +155,8 @@ void ui_after_dispatch(UiEvent& e) {
 
 void ui_event_used(UiEvent& e) {
     e.kind = EVENT_NONE;
-    if (e.mode == 1) {
-        e.mode = 0;
+    if (e.mode == UI_MODE_QUIZ) {
+        e.mode = UI_MODE_NONE;
         ui_after_dispatch(e);
     }
 }
@@ -177,14 +177,14 @@ void saved_area_save(SavedArea& a) {
     const uint32_t bytes = 4u * static_cast<uint16_t>(a.words_per_plane);
     a.planes01 = static_cast<uint8_t*>(host_farheap_alloc(bytes));
     if (!a.planes01) {
-        error_add(MSG_NO_MEMORY, SEV_WARN, 624);
+        error_add(MSG_NO_MEMORY, SEV_WARN, SITE_SAVE_AREA_FIRST_PLANES);
         return;
     }
     a.planes23 = static_cast<uint8_t*>(host_farheap_alloc(bytes));
     if (!a.planes23) {
         host_farheap_free(a.planes01);
         a.planes01 = nullptr;
-        error_add(MSG_NO_MEMORY, SEV_WARN, 625);
+        error_add(MSG_NO_MEMORY, SEV_WARN, SITE_SAVE_AREA_SECOND_PLANES);
         return;
     }
     const uint32_t half = 2u * static_cast<uint16_t>(a.words_per_plane);

@@ -138,7 +138,7 @@ int16_t NumberField::key(int16_t code) {
     char* buf = g_edit_buffer;
     if (edit_len == 0) std::strcpy(buf, "_");
     bool used = false;
-    if (code == UI_KEY_BACKSPACE) {
+    if (code == KEY_BACKSPACE) {
         if (edit_len > 0) {
             --edit_len;
             buf[edit_len] = '_';
@@ -157,13 +157,13 @@ int16_t NumberField::key(int16_t code) {
         }
         used = true;
     }
-    if (code == UI_KEY_ESCAPE) {
+    if (code == KEY_ESCAPE) {
         buf[0] = 0;
         edit_len = 0;
         state = STATE_IDLE;
         used = true;
     }
-    if (code == UI_KEY_ENTER) {
+    if (code == KEY_ENTER) {
         buf[edit_len] = 0;
         state = STATE_IDLE;
         used = true;

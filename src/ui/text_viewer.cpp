@@ -130,22 +130,22 @@ void TextViewer::scroll_to_bottom() {
 int16_t TextViewer::key(int16_t code) {
     if (!scroll_bar) return 0;
     switch (code) {
-    case UI_KEY_HOME:
+    case KEY_HOME:
         scroll_to_top();
         break;
-    case UI_KEY_PGUP:
+    case KEY_PGUP:
         scroll_up(page_step);
         break;
-    case UI_KEY_UP:
+    case KEY_UP:
         scroll_up(1);
         break;
-    case UI_KEY_DOWN:
+    case KEY_DOWN:
         scroll_down(1);
         break;
-    case UI_KEY_PGDN:
+    case KEY_PGDN:
         scroll_down(page_step);
         break;
-    case UI_KEY_END:
+    case KEY_END:
         scroll_to_bottom();
         break;
     default:

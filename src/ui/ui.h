@@ -5,22 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "input/keys.h"
 #include "texts/texts.h"
-
-// ---- Key codes the toolkit handles (poll results of the input devices) ------------------
-
-constexpr int16_t UI_KEY_BACKSPACE = 8;
-constexpr int16_t UI_KEY_ENTER = 13;
-constexpr int16_t UI_KEY_ESCAPE = 27;
-constexpr int16_t UI_KEY_F1 = 0x3B00;
-constexpr int16_t UI_KEY_HOME = 0x47E0; // the grey cursor block
-constexpr int16_t UI_KEY_UP = 0x48E0;
-constexpr int16_t UI_KEY_PGUP = 0x49E0;
-constexpr int16_t UI_KEY_LEFT = 0x4BE0;
-constexpr int16_t UI_KEY_RIGHT = 0x4DE0;
-constexpr int16_t UI_KEY_END = 0x4FE0;
-constexpr int16_t UI_KEY_DOWN = 0x50E0;
-constexpr int16_t UI_KEY_PGDN = 0x51E0;
 
 // Codes a button row's click returns; the bits above 0x07 are the menu's actions.
 constexpr int16_t BUTTON_OK = 0x52;     // close, apply
@@ -439,12 +425,19 @@ void text_viewer_attach_scroll_bar(TextViewer& viewer, ScrollBar* bar);
 // ---- Event routing and dispatch -----------------------------------------------------------
 
 // The one input event: filled by the main loop, routed by ui_dispatch, read back after it.
+// UiEvent::mode: what is open, and so who takes the input.
+enum : int16_t {
+    UI_MODE_NONE = 0,  // no pop-up: the globe side has the input
+    UI_MODE_QUIZ = 1,  // a level-3 pop-up, which the globe side's use of an event ends
+    UI_MODE_POPUP = 2, // another pop-up is open
+};
+
 struct UiEvent {
-    int16_t mode = 0; // 0 no pop-up, 1 a level-3 pop-up, 2 another pop-up is open
+    int16_t mode = UI_MODE_NONE;
     int16_t kind = 0; // 0 none or used, 1 click, 2 time-out, 3 key
     int16_t code = 0; // the poll result
     int16_t x = 0, y = 0;
-    int16_t prev_mode = 0;
+    int16_t prev_mode = UI_MODE_NONE;
 };
 
 constexpr int16_t EVENT_NONE = 0;

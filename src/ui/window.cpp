@@ -219,7 +219,7 @@ int16_t Menu::key(int16_t code) {
             hit = c->id;
             return hit;
         }
-    if (code == UI_KEY_ENTER) {
+    if (code == KEY_ENTER) {
         for (Control* c = children; c; c = c->next_control()) {
             c->apply();
             control_deactivate(*c);
@@ -229,13 +229,13 @@ int16_t Menu::key(int16_t code) {
         if (on_change) on_change(changed_mask);
         return base_id;
     }
-    if (code == UI_KEY_ESCAPE) {
+    if (code == KEY_ESCAPE) {
         for (Control* c = children; c; c = c->next_control()) control_deactivate(*c);
         draw_contents();
         window_close_below(*this, LEVEL_PERMANENT);
         return base_id;
     }
-    if (code == UI_KEY_F1 && companion) {
+    if (code == KEY_F1 && companion) {
         show_help(*companion, base_id);
         return base_id;
     }

@@ -186,12 +186,13 @@ TEST(CameraRecord, AnyRecordReadFromAFileIsSafeToUse) {
         screen_to_globe(c, static_cast<int16_t>(byte(rng) * 2), static_cast<int16_t>(byte(rng)));
         bands_update(c);
         depth_index(c, vec_from_geo(0, 0, 6371));
-        for (uint8_t action : {0x11, 0x13, 0x15, 0x16, 0x21, 0x22, 0x27, 0x28, 0x1A}) {
+        for (uint8_t action : {EYE_NORTH, EYE_SOUTH, EYE_CLIMB, EYE_DESCEND, VIEW_RAISE, VIEW_RIGHT,
+                               VIEW_STRAIGHT, VIEW_TILT_PLUS, EYE_HIGH}) {
             camera_action(c, CameraCommand{action, static_cast<uint8_t>(small(rng))},
                           CameraTarget{1, c.lat, c.lon});
         }
         c.travel_by = TRAVEL_BY_SIGHT;
-        camera_action(c, CameraCommand{0x11, 1}, CameraTarget{0, 0, 0});
+        camera_action(c, CameraCommand{EYE_NORTH, 1}, CameraTarget{0, 0, 0});
         OrbitRecord o{};
         uint8_t orbit_bytes[ORBIT_FILE_SIZE];
         for (uint8_t& b : orbit_bytes) b = static_cast<uint8_t>(byte(rng));

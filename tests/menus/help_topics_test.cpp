@@ -52,8 +52,9 @@ TEST_P(HelpTopics, MenuAndEachFieldHaveATopic) {
     for (Control* c = menu->children; c; c = c->next_control())
         if (c->id > 0) keys.push_back(menu->base_id + c->id); // the button rows have id 0
     // Every pull-down but Help has fields of its own; a button row alone is a menu left empty.
-    if (number != MENU_HELP)
+    if (number != MENU_HELP) {
         EXPECT_GT(keys.size(), 1u) << "menu \"" << menu->label << "\" is empty";
+    }
     for (int32_t key : keys) {
         const int width = widest_line(key);
         EXPECT_GE(width, 0) << "no help topic " << key << " for menu \"" << menu->label << "\"";

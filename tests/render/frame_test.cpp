@@ -124,7 +124,21 @@ TEST_F(ShadeMemoryTest, WithoutTheTerminatorTheRimIsStillOutlined) {
 
 // ---- The frame pipeline --------------------------------------------------------------------
 
-TEST(RenderFrameMemory, FrameBuffersThatCannotBeHadLog922AndDrawNothing) {
+// Frames in a headless host of their own. A test that stops at an ASSERT still gives the
+// frame's and the map's blocks back before the host closes, and leaves the log and the render
+// settings as the next test expects them.
+class RenderFrameMemory : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        engine_end_frame();
+        frame_unload_map();
+        host_close();
+        g_render_settings = RenderSettings{};
+        error_log_init(g_error_log);
+    }
+};
+
+TEST_F(RenderFrameMemory, FrameBuffersThatCannotBeHadLog922AndDrawNothing) {
     struct Case {
         uint32_t heap_kb;
         bool drawn;
@@ -270,7 +284,7 @@ std::filesystem::path saw_dir(const char* name, int tooth, int height) {
 
 // A frame whose points overflow the store is fed again coarser and comes out exactly as the
 // coarser frame does with room to spare; one that fits is drawn as it is.
-TEST(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutline) {
+TEST_F(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutline) {
     const auto dir = saw_dir("render-coarser-feed", 40, 10); // teeth of 0.22 x 0.05 degree
     const SawShot roomy = draw_saw(dir, 0, 4), roomy_coarser = draw_saw(dir, 0, 2);
     ASSERT_EQ(roomy.feeds, 0);
@@ -288,7 +302,7 @@ TEST(RenderFrameMemory, FrameThatFillsThePointStoreIsDrawnCoarserWithNoOpenOutli
 
 // Rows through the saw's top and bottom cross 364 edges of tall teeth, more than the table's
 // 298: the frame is drawn again coarser, as a plain square.
-TEST(RenderFrameMemory, FrameWithMoreEdgesOnARowThanTheTableHoldsIsDrawnCoarser) {
+TEST_F(RenderFrameMemory, FrameWithMoreEdgesOnARowThanTheTableHoldsIsDrawnCoarser) {
     const auto dir = saw_dir("render-coarser-edges", 20, 60); // teeth of 0.11 x 0.33 degree
     const SawShot coarser = draw_saw(dir, 0, 2);
     ASSERT_FALSE(coarser.edges_dropped);

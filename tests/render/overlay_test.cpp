@@ -234,7 +234,14 @@ struct AreaTable {
     }
 };
 
-TEST(PoliticalColours, RotationSplittingAndParents) {
+// The colour cases set the render settings; a case that stops early leaves them for the
+// next test unless they are put back here.
+class PoliticalColours : public ::testing::Test {
+  protected:
+    void TearDown() override { g_render_settings = RenderSettings{}; }
+};
+
+TEST_F(PoliticalColours, RotationSplittingAndParents) {
     // 0 Westland (1), 1 Eastland (3): countries. 2 Northstate (4) of Westland, 3 Eaststate (2)
     // of Eastland. 4 a metro area of Eastland and 5 one of Northstate (kind 57 takes its
     // parent's colour). 6 a lake, 7 a unit without a number, 8 a unit numbered -2, 9 a state
@@ -297,7 +304,6 @@ TEST(PoliticalColours, RotationSplittingAndParents) {
         EXPECT_EQ(feature_frame_colour(table_element(areas.t, c.index)), c.colour)
             << "the frame colour is stored in the record";
     }
-    g_render_settings = RenderSettings{};
 }
 
 // ---- Arcs ------------------------------------------------------------------------------
@@ -719,9 +725,23 @@ TEST_F(ArcTest, AnArcAtTheEndOfTheStoreStopsWhereTheFullRulesStop) {
     }
 }
 
+// Frames over the fixture map in the headless host. A test that stops at an ASSERT still
+// gives the frame's and the map's blocks back before it closes the host (they live in its far
+// heap, and a frame held over would point into the next test's heap), and puts the render
+// settings back.
+class MapOverlay : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        engine_end_frame();
+        frame_unload_map();
+        host_close();
+        g_render_settings = RenderSettings{};
+    }
+};
+
 // The frame's arc loop (levels copied as the areas get them, the arc table stepped through
 // by parts) stores exactly what feeding every arc of the region through arc_feed stores.
-TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
+TEST_F(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(BELVU_BINARY_DIR) / "overlay-arc-loop";
     fs::create_directories(dir);
@@ -790,13 +810,12 @@ TEST(MapOverlay, TheArcLoopFeedsWhatArcFeedFeeds) {
         host_close();
     }
     EXPECT_GT(shown_in_all, 0) << "the views show cities";
-    g_render_settings = RenderSettings{};
 }
 
 // A region with fewer areas than the one drawn before it: an arc whose side index lies past
 // the new table's areas has no level from that side, whatever the old table's area of that
 // index had.
-TEST(MapOverlay, ASmallerAreaTableKeepsNoLevelsOfTheLastOne) {
+TEST_F(MapOverlay, ASmallerAreaTableKeepsNoLevelsOfTheLastOne) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(BELVU_BINARY_DIR) / "overlay-smaller-table";
     fs::create_directories(dir);
@@ -839,9 +858,6 @@ TEST(MapOverlay, ASmallerAreaTableKeepsNoLevelsOfTheLastOne) {
     map_overlay_produce();
     EXPECT_EQ(g_engine.point_count, 0) << "no side of the arc has a level";
     engine_end_frame();
-    region_free(g_region);
-    host_close();
-    g_render_settings = RenderSettings{};
 }
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(DispatchTest, ChoosingFromTheBarOpensOneMenuAtATime) {
     choose(a);
     EXPECT_TRUE(a.is_open);
     EXPECT_EQ(event.kind, EVENT_NONE);
-    EXPECT_EQ(event.mode, 2);
+    EXPECT_EQ(event.mode, UI_MODE_POPUP);
     EXPECT_EQ(selection, -1);
     choose(b);
     EXPECT_FALSE(a.is_open);
@@ -117,7 +117,7 @@ TEST_F(DispatchTest, ClickOnFrameOrTitleIsNotUsedAndTheMenuStays) {
     click(20, 64 + 15); // title bar
     EXPECT_EQ(event.kind, EVENT_CLICK);
     EXPECT_TRUE(a.is_open);
-    EXPECT_EQ(event.mode, 2);
+    EXPECT_EQ(event.mode, UI_MODE_POPUP);
     click(static_cast<int16_t>(a.x2 - 3), static_cast<int16_t>(a.y2 - 20)); // right frame
     EXPECT_EQ(event.kind, EVENT_CLICK);
     EXPECT_TRUE(a.is_open);
@@ -128,7 +128,7 @@ TEST_F(DispatchTest, ClickElsewhereClosesALevelOneMenuAndReachesTheGlobe) {
     click(500, 300);
     EXPECT_FALSE(a.is_open);
     EXPECT_EQ(event.kind, EVENT_CLICK); // left for the identification
-    EXPECT_EQ(event.mode, 0);
+    EXPECT_EQ(event.mode, UI_MODE_NONE);
     EXPECT_EQ(g_bar_redraws, 1); // the bar is reset once the last pop-up is gone
     for (Control* c = bar.children; c; c = c->next_control()) EXPECT_EQ(c->state, STATE_IDLE);
 }
@@ -138,21 +138,21 @@ TEST_F(DispatchTest, KeysReachWindowsOnlyWhileAPopupIsOpen) {
     EXPECT_EQ(event.kind, EVENT_KEY);
     EXPECT_FALSE(event_test(EV_QUIT));
     choose(a);
-    key(UI_KEY_ESCAPE); // the menu uses it and closes
+    key(KEY_ESCAPE); // the menu uses it and closes
     EXPECT_FALSE(a.is_open);
     EXPECT_EQ(event.kind, EVENT_NONE);
-    EXPECT_EQ(event.mode, 0);
+    EXPECT_EQ(event.mode, UI_MODE_NONE);
     EXPECT_FALSE(event_test(EV_QUIT));
-    key(UI_KEY_ESCAPE); // with nothing open Escape quits
+    key(KEY_ESCAPE); // with nothing open Escape quits
     EXPECT_TRUE(event_test(EV_QUIT));
     EXPECT_EQ(event.kind, EVENT_NONE);
 }
 
 TEST_F(DispatchTest, F1OpensTheHelpMenu) {
     g_ui_screen.help_menu = &a;
-    key(UI_KEY_F1);
+    key(KEY_F1);
     EXPECT_TRUE(a.is_open);
-    EXPECT_EQ(event.mode, 2);
+    EXPECT_EQ(event.mode, UI_MODE_POPUP);
     EXPECT_EQ(event.kind, EVENT_NONE);
 }
 
@@ -170,16 +170,16 @@ TEST_F(DispatchTest, HooksSeeEveryCodeInOrderAndMayUseIt) {
 
 TEST_F(DispatchTest, QuizLevelStaysForGlobeClicksAndClosesWhenTheGlobeUsesOne) {
     choose(quiz);
-    EXPECT_EQ(event.mode, 1);
+    EXPECT_EQ(event.mode, UI_MODE_QUIZ);
     click(500, 300); // on the globe
     EXPECT_TRUE(quiz.is_open);
     EXPECT_EQ(event.kind, EVENT_CLICK);
-    EXPECT_EQ(event.mode, 1);
+    EXPECT_EQ(event.mode, UI_MODE_QUIZ);
     key(0x4400); // a function key the globe side takes without ui_event_used
     EXPECT_TRUE(quiz.is_open);
     ui_event_used(event); // an arrow icon or a navigation key
     EXPECT_FALSE(quiz.is_open);
-    EXPECT_EQ(event.mode, 0);
+    EXPECT_EQ(event.mode, UI_MODE_NONE);
     EXPECT_EQ(event.kind, EVENT_NONE);
 }
 
@@ -194,8 +194,8 @@ TEST_F(DispatchTest, ClosingTheSecondPulldownRestoresTheGlobeNotTheFirst) {
         for (int x = 0; x < 272; ++x)
             ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
     a.close();
-    event.mode = 0;
-    event.prev_mode = 2;
+    event.mode = UI_MODE_NONE;
+    event.prev_mode = UI_MODE_POPUP;
     ui_after_dispatch(event);
     EXPECT_FALSE(g_saved_area_1.saved);
     EXPECT_EQ(g_saved_area_1.words_per_plane, 17 * 248);

@@ -151,7 +151,7 @@ TEST_F(MenuTest, CancelEscapeAndClickElsewhereNeverApply) {
 
     menu.open();
     click_on(*yes_no, 4);
-    EXPECT_EQ(menu.key(UI_KEY_ESCAPE), 300);
+    EXPECT_EQ(menu.key(KEY_ESCAPE), 300);
     EXPECT_FALSE(menu.is_open);
 
     menu.open();
@@ -167,7 +167,7 @@ TEST_F(MenuTest, CancelEscapeAndClickElsewhereNeverApply) {
 
 TEST_F(MenuTest, EnterAppliesAndCloses) {
     click_on(*yes_no, 4);
-    EXPECT_EQ(menu.key(UI_KEY_ENTER), 300);
+    EXPECT_EQ(menu.key(KEY_ENTER), 300);
     EXPECT_FALSE(menu.is_open);
     EXPECT_EQ(v_yes, 1);
     EXPECT_EQ(g_calls.mask, 1u << 1);
@@ -215,11 +215,11 @@ TEST_F(MenuTest, EscapeInAnActiveFieldOnlyEndsTheEdit) {
     click_on(*lat, 10);
     EXPECT_EQ(menu.key('4'), 3);
     EXPECT_EQ(lat->value, 4);
-    EXPECT_EQ(menu.key(UI_KEY_ESCAPE), 3); // used by the field
+    EXPECT_EQ(menu.key(KEY_ESCAPE), 3); // used by the field
     EXPECT_TRUE(menu.is_open);
     EXPECT_EQ(lat->state, STATE_IDLE);
     EXPECT_EQ(lat->value, 4);
-    EXPECT_EQ(menu.key(UI_KEY_ESCAPE), 300);
+    EXPECT_EQ(menu.key(KEY_ESCAPE), 300);
     EXPECT_FALSE(menu.is_open);
     EXPECT_EQ(v_lat, 12);
     EXPECT_EQ(g_calls.on_change, 0);
@@ -229,9 +229,9 @@ TEST_F(MenuTest, EnterInAnActiveFieldEndsTheEditThenApplies) {
     click_on(*name, 10);
     for (char k : std::string("rome")) menu.key(k);
     EXPECT_EQ(name_buffer, std::string("rome"));
-    EXPECT_EQ(menu.key(UI_KEY_ENTER), 4);
+    EXPECT_EQ(menu.key(KEY_ENTER), 4);
     EXPECT_TRUE(menu.is_open);
-    EXPECT_EQ(menu.key(UI_KEY_ENTER), 300);
+    EXPECT_EQ(menu.key(KEY_ENTER), 300);
     EXPECT_EQ(name_bound, std::string("rome"));
     EXPECT_EQ(g_calls.mask, 1u << 4);
 }
@@ -242,9 +242,9 @@ TEST_F(MenuTest, KeysGoOnlyToTheActiveControl) {
     EXPECT_EQ(choice->value, 10);
     EXPECT_EQ(menu.key('+'), 2);
     EXPECT_EQ(choice->value, 20);
-    EXPECT_EQ(menu.key(UI_KEY_RIGHT), 2); // wraps to the first
+    EXPECT_EQ(menu.key(KEY_RIGHT), 2); // wraps to the first
     EXPECT_EQ(choice->value, 5);
-    EXPECT_EQ(menu.key(UI_KEY_LEFT), 2);
+    EXPECT_EQ(menu.key(KEY_LEFT), 2);
     EXPECT_EQ(choice->value, 20);
     EXPECT_EQ(menu.key('x'), 0);
 }
@@ -259,7 +259,7 @@ TEST_F(MenuTest, HelpButtonAndF1OpenTheCompanionOnTheMenuTopic) {
     EXPECT_FALSE(help.is_open);
     click_on(*lat, 10); // ... and with it closed nothing is shown
     EXPECT_FALSE(help.is_open);
-    EXPECT_EQ(menu.key(UI_KEY_F1), 300);
+    EXPECT_EQ(menu.key(KEY_F1), 300);
     EXPECT_TRUE(help.is_open);
     EXPECT_EQ(help.topic, 300);
     click_button(10); // Ok closes the menu and its companion
@@ -364,20 +364,20 @@ TEST_F(NumberFieldTest, BackspaceEscapeAndEnter) {
     f.y2 = 118;
     f.state = STATE_ACTIVE;
     f.press(0);
-    EXPECT_EQ(f.key(UI_KEY_BACKSPACE), 0); // nothing typed: left for the menu
+    EXPECT_EQ(f.key(KEY_BACKSPACE), 0); // nothing typed: left for the menu
     f.key('7');
     f.key('3');
     EXPECT_STREQ(g_edit_buffer, "73_");
-    EXPECT_EQ(f.key(UI_KEY_BACKSPACE), 1);
+    EXPECT_EQ(f.key(KEY_BACKSPACE), 1);
     EXPECT_STREQ(g_edit_buffer, "7_");
     EXPECT_EQ(f.value, 7);
-    EXPECT_EQ(f.key(UI_KEY_ESCAPE), 1);
+    EXPECT_EQ(f.key(KEY_ESCAPE), 1);
     EXPECT_EQ(f.value, 7); // what was typed before Escape stays
     EXPECT_EQ(f.state, STATE_IDLE);
     f.state = STATE_ACTIVE;
     f.press(0);
     f.key('9');
-    EXPECT_EQ(f.key(UI_KEY_ENTER), 1);
+    EXPECT_EQ(f.key(KEY_ENTER), 1);
     EXPECT_STREQ(g_edit_buffer, "9");
     EXPECT_EQ(f.state, STATE_IDLE);
     EXPECT_EQ(var, 5); // number fields are never live
@@ -419,7 +419,7 @@ TEST_F(NumberFieldTest, CharacterClasses) {
         {'e', CHAR_NS, 0},     {'W', CHAR_EW, 1},     {'q', CHAR_LETTER, 1}, {'q', CHAR_NS, 0},
         {':', CHAR_TIME, 1},   {'p', CHAR_TIME, 1},   {'m', CHAR_TIME, 1},   {' ', CHAR_BLANK, 1},
         {' ', CHAR_NUMBER, 0}, {'~', 0, 1},           {'~', 0xFF, 0},        {31, 0, 0},
-        {127, 0, 0},           {UI_KEY_LEFT, 0, 0},
+        {127, 0, 0},           {KEY_LEFT, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -75,22 +75,22 @@ TEST_F(ViewerTest, PageDownThenToTheEndThenBackUp) {
     show(100);
     EXPECT_EQ(viewer.topic_lines, 20);
     expect_lines(0, 10);
-    EXPECT_EQ(viewer.key(UI_KEY_PGDN), 1);
+    EXPECT_EQ(viewer.key(KEY_PGDN), 1);
     expect_lines(8, 18);
-    viewer.key(UI_KEY_PGDN);
+    viewer.key(KEY_PGDN);
     expect_lines(9, 19);
     EXPECT_TRUE(bar->at_bottom);
-    viewer.key(UI_KEY_PGDN);
+    viewer.key(KEY_PGDN);
     EXPECT_EQ(viewer.needs_redraw, 0);
     expect_lines(9, 19);
-    viewer.key(UI_KEY_UP);
+    viewer.key(KEY_UP);
     expect_lines(8, 18);
-    viewer.key(UI_KEY_PGUP);
+    viewer.key(KEY_PGUP);
     expect_lines(0, 10);
     EXPECT_TRUE(bar->at_top);
-    viewer.key(UI_KEY_END);
+    viewer.key(KEY_END);
     expect_lines(9, 19);
-    viewer.key(UI_KEY_HOME);
+    viewer.key(KEY_HOME);
     expect_lines(0, 10);
     EXPECT_EQ(viewer.key('x'), 0);
 }
@@ -99,10 +99,10 @@ TEST_F(ViewerTest, ScrollCellsDimAtEitherEnd) {
     show(100);
     EXPECT_EQ(up_colour(), 13);
     EXPECT_EQ(down_colour(), 15);
-    viewer.key(UI_KEY_DOWN);
+    viewer.key(KEY_DOWN);
     EXPECT_EQ(up_colour(), 15);
     EXPECT_EQ(down_colour(), 15);
-    viewer.key(UI_KEY_END);
+    viewer.key(KEY_END);
     EXPECT_EQ(up_colour(), 15);
     EXPECT_EQ(down_colour(), 13);
 }
@@ -116,17 +116,17 @@ TEST_F(ViewerTest, ShortTopicShowsNoScrollBarAndKeysChangeNothingVisible) {
     EXPECT_FALSE(bar_colours & (1u << 15)); // the texture is 13; arrows would show 15
     EXPECT_NE(up_colour(), 15);
     const std::vector<uint8_t> before = screen();
-    viewer.key(UI_KEY_PGDN);
+    viewer.key(KEY_PGDN);
     expect_lines(0, 2);
     EXPECT_EQ(screen(), before);
 }
 
 TEST_F(ViewerTest, EndOnAShortTopicDoesNotStickTheNextOne) {
     show(101);
-    viewer.key(UI_KEY_END);
+    viewer.key(KEY_END);
     show(100);
     expect_lines(0, 10);
-    viewer.key(UI_KEY_PGDN);
+    viewer.key(KEY_PGDN);
     expect_lines(8, 18);
     EXPECT_EQ(down_colour(), 15);
 }
@@ -193,7 +193,7 @@ TEST_F(ViewerTest, WithoutAFileTheViewerStaysEmpty) {
     empty.load_topic();
     EXPECT_EQ(empty.topic, -1);
     EXPECT_EQ(empty.topic_lines, 0);
-    EXPECT_EQ(empty.key(UI_KEY_PGDN), 0); // no scroll bar
+    EXPECT_EQ(empty.key(KEY_PGDN), 0); // no scroll bar
 }
 
 } // namespace

@@ -189,7 +189,7 @@ void saved_area() {
 
 int display_demo() {
     if (display_enter_graphics() == 0) {
-        error_add(MSG_VGA_NOT_READY, SEV_ERROR, 161);
+        error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
         return error_log_print(g_error_log);
     }
     palette_load(1);
