@@ -1,3 +1,8 @@
+# The zone every test runs in: US Eastern, the settings' own default home zone.
+set(BELVU_TEST_TZ "America/New_York")
+# The user's own folder of every test run, inside the build.
+set(BELVU_TEST_USER_DATA "${CMAKE_BINARY_DIR}/tests/user-data")
+
 # Helpers shared by every folder. Each subsystem folder calls belvu_library once;
 # each test folder calls belvu_test; golden and fuzz helpers are below.
 
@@ -34,7 +39,11 @@ function(belvu_test name)
   if(ARG_WORKING_DIRECTORY)
     set(wd ${ARG_WORKING_DIRECTORY})
   endif()
-  gtest_discover_tests(test-${name} WORKING_DIRECTORY ${wd} DISCOVERY_TIMEOUT 60)
+  # Tests never depend on the machine's zone (with no custime.dat the home zone follows TZ)
+  # nor write into the user's own folder.
+  gtest_discover_tests(test-${name} WORKING_DIRECTORY ${wd} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TZ=${BELVU_TEST_TZ}"
+    ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${BELVU_TEST_USER_DATA}")
 endfunction()
 
 # belvu_golden_test(NAME PROGRAM target SCRIPT file GOLDENS a.png b.png [ARGS ...] [DIR dir])
@@ -50,6 +59,8 @@ function(belvu_golden_test name)
       -DRUN_DIR=${ARG_DIR} "-DARGS=${ARG_ARGS}" "-DGOLDENS=${ARG_GOLDENS}"
       -DGOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden
       -P ${PROJECT_SOURCE_DIR}/cmake/golden_compare.cmake)
+  set_tests_properties(golden.${name} PROPERTIES
+    ENVIRONMENT "TZ=${BELVU_TEST_TZ};XDG_DATA_HOME=${BELVU_TEST_USER_DATA}")
 endfunction()
 
 # belvu_fuzz_target(NAME SOURCES f.cpp DEPS subsystems... CORPUS dir)

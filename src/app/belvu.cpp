@@ -3,5 +3,6 @@
 #include "host/run.h"
 
 int main(int argc, char** argv) {
-    return host_run(argc, argv, HostProgram{"belvu", BELVU_VERSION, false, belvu_main});
+    return host_run(argc, argv,
+                    HostProgram{"belvu", BELVU_VERSION, false, belvu_main, "world.glo"});
 }

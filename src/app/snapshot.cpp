@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
+#include "host/host.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -76,10 +77,11 @@ std::string snapshot_write() {
     for (int n = 1; n <= 9999; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "snap%04d.pcx", n);
-        // "x": create only, so an earlier snapshot is never overwritten.
-        std::FILE* f = std::fopen(name, "wbx");
+        // In the user's own folder; "x": create only, so an earlier one is never overwritten.
+        const std::string path = host_user_path(name);
+        std::FILE* f = std::fopen(path.c_str(), "wbx");
         if (!f) {
-            if (std::FILE* existing = std::fopen(name, "rb")) {
+            if (std::FILE* existing = std::fopen(path.c_str(), "rb")) {
                 std::fclose(existing);
                 continue;
             }
@@ -88,7 +90,7 @@ std::string snapshot_write() {
         bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         ok = (std::fclose(f) == 0) && ok;
         if (ok) return name;
-        std::remove(name);
+        std::remove(path.c_str());
         break;
     }
     error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SNAPSHOT_NOT_WRITTEN);

@@ -22,6 +22,8 @@ struct Clock {
     int64_t offset_ms = 0;
     // Settings are written to the run folder's offset file (host_run turns this on).
     bool persist = false;
+    // Started at a --clock time: a home zone named later does not move the reading.
+    bool reading_held = false;
     int64_t last_seen_day = 0;
     bool seen = false;
     bool midnight = false;
@@ -45,7 +47,13 @@ HostNow host_now(int64_t offset_ms) {
     const int64_t whole = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
     time_t t = static_cast<time_t>(whole);
     tm parts{};
-    localtime_r(&t, &parts);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The PC clock keeps the home zone's time, however the host's own zone is set.
+        const time_t local = static_cast<time_t>(t + int64_t{zone(t)} * 60);
+        gmtime_r(&local, &parts);
+    } else {
+        localtime_r(&t, &parts);
+    }
     HostNow n{};
     n.local = {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                parts.tm_hour,        parts.tm_min,     parts.tm_sec};
@@ -209,6 +217,24 @@ void clock_now(LocalDateTime* out) {
     out->second = s % 60;
 }
 
+// The host clock's offset so that it reads t now: t as the host's zone reads it, or the
+// home zone when the program named one.
+static void aim_host_clock(Clock& c, const LocalDateTime& t) {
+    int64_t wanted = local_time_seconds(t);
+    if (HostZoneOffsetFn zone = pc_clock_zone()) {
+        // The home zone's local time back to UTC: the offset is looked up at the moment
+        // itself, found from a first guess (exact but in the hour a summer change repeats).
+        const int64_t as_utc = (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 3600 +
+                               int64_t{t.minute} * 60 + t.second;
+        const int64_t guess = as_utc - int64_t{zone(static_cast<time_t>(as_utc))} * 60;
+        wanted = as_utc - int64_t{zone(static_cast<time_t>(guess))} * 60;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    c.offset_ms = wanted * 1000 - (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
+    c.seen = false;
+}
+
 bool clock_set(const LocalDateTime& t) {
     Clock& c = clk();
     if (c.is_virtual) {
@@ -217,16 +243,22 @@ bool clock_set(const LocalDateTime& t) {
         c.ticks = ticks_from_seconds(t.hour * 3600 + t.minute * 60 + t.second);
         c.ms_carry = 0;
     } else {
-        // The wanted local time as the host's zone reads it; the offset is what separates it
-        // from the host's clock now.
-        const int64_t wanted = local_time_seconds(t);
-        timespec ts{};
-        clock_gettime(CLOCK_REALTIME, &ts);
-        c.offset_ms =
-            wanted * 1000 - (static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000);
-        c.seen = false;
+        aim_host_clock(c, t);
     }
     return !c.persist || pc_clock_save();
+}
+
+void clock_hold_reading() {
+    clk().reading_held = true;
+}
+
+bool clock_reading_held() {
+    return clk().reading_held;
+}
+
+void clock_aim(const LocalDateTime& t) {
+    Clock& c = clk();
+    if (!c.is_virtual) aim_host_clock(c, t);
 }
 
 bool clock_set_ticks(int32_t ticks) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -171,6 +172,12 @@ bool HeadlessFrontEnd::add_line(const std::string& raw, std::string* error) {
             return fail("shot file must end in .png");
         s.kind = StepKind::Shot;
         s.path = path;
+        // An installed run works in its (read-only) data folder: a shot is written where the
+        // program was started, as a user would expect. With --dir it lands in DIR as before.
+        if (!host_user_folder().empty()) {
+            std::error_code ec;
+            s.path = std::filesystem::absolute(path, ec).string();
+        }
         steps_.push_back(s);
         return true;
     }

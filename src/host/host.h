@@ -99,3 +99,6 @@ uint32_t host_farheap_free_bytes();
 // The host folder a drive letter stands for ("" when unmapped) and its free bytes.
 std::string host_drive_folder(char letter);
 bool host_drive_free_bytes(char letter, uint64_t* bytes);
+
+#include "host/host_files.h"
+#include "host/host_zone.h"

@@ -50,6 +50,9 @@ void front_end_reset();
 std::unique_ptr<FrontEnd> make_headless_front_end(const HostConfig& cfg, bool escape_at_end);
 // Null with a message in *error when no display can be opened.
 std::unique_ptr<FrontEnd> make_window_front_end(const HostConfig& cfg, std::string* error);
+// The default window scale for a display whose usable area is this big: the largest whole
+// factor (1 to 8) whose window and title bar fit, and at least 1.
+int window_scale_to_fit(int usable_width, int usable_height);
 
 // The headless front end of the current run, or null when another one is active.
 class HeadlessFrontEnd;
@@ -82,6 +85,21 @@ void text_log_close();
 
 bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
 void drives_reset();
+
+// ---- Folders -----------------------------------------------------------------------------
+
+// Where the shipped data may be, in the order looked at: ../share/belvu of the program's
+// folder, then DIR/belvu for each absolute DIR of $XDG_DATA_DIRS (default /usr/local/share,
+// /usr/share).
+std::vector<std::string> data_folder_candidates(const std::string& program_dir);
+// $XDG_DATA_HOME/belvu, else $HOME/.local/share/belvu; empty when neither is set.
+std::string user_folder_for_environment();
+// Installed run: the first candidate holding program.data_file becomes *data_dir, and the
+// user's folder is made (a line on stderr when it cannot be). False with one line in *error
+// naming the file and the folders, or when neither XDG_DATA_HOME nor HOME is set.
+bool folders_choose(const HostProgram& program, std::string* data_dir, std::string* error);
+// Single-folder run: the user's files stay beside the data.
+void folders_single();
 
 // ---- Time source ------------------------------------------------------------------------------
 
@@ -126,6 +144,14 @@ bool clock_set_ticks(int32_t ticks);
 // How far the PC clock stands from the host clock, in milliseconds: from the host's own
 // clock in the window, from HEADLESS_START headless.
 int64_t clock_pc_offset_ms();
+// The home zone the PC clock keeps (host_rtc_keep_zone); null: the host's own local time.
+HostZoneOffsetFn pc_clock_zone();
+// The window's clock was started at a --clock time: a home zone named later keeps its
+// reading (clock_reading_held) rather than moving it by the zones' difference.
+void clock_hold_reading();
+bool clock_reading_held();
+// Host clock only: reads t now, without keeping the offset in the offset file.
+void clock_aim(const LocalDateTime& t);
 
 // ---- The PC clock's offset file (pc_clock.cpp) ------------------------------------------------
 // One small text file keeps the offset of each front end between runs, so a time set in setup

@@ -109,7 +109,8 @@ bool write_offsets(const std::string& path, const Offsets& o, std::string* why) 
 } // namespace
 
 std::string pc_clock_file_path() {
-    return "pcclock.txt";
+    // In the user's own folder in an installed run; beside the data with --dir.
+    return host_user_path("pcclock.txt");
 }
 
 void pc_clock_load() {

@@ -11,6 +11,7 @@ namespace host_detail {
 namespace {
 
 constexpr int BAD_USAGE_EXIT_CODE = 2;
+constexpr int DATA_MISSING_EXIT_CODE = 66; // the data folder or a needed file not found
 
 void print_usage(const HostProgram& p, FILE* out) {
     std::fprintf(
@@ -25,7 +26,7 @@ void print_usage(const HostProgram& p, FILE* out) {
         "                      wait SECONDS, shot FILE.png, numlock on|off, # comment\n"
         "  --clock TIME      the PC clock starts at this local time (else where it was last set)\n"
         "  --dir DIR         change to DIR before the program starts\n"
-        "  --scale N         window scale factor, 1 to 8 (default 2)\n"
+        "  --scale N         window scale factor, 1 to 8 (default: the largest that fits)\n"
         "  --fullscreen      start in full screen (Alt+Enter toggles)\n"
         "  --heap KB         far heap capacity, 64 to 1048576 (default 1024)\n"
         "  --no-mouse        run without a mouse driver\n"
@@ -169,6 +170,18 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         break;
     }
 
+    // With no --dir an installed program runs in its data folder and keeps the user's files
+    // apart; shot and log paths stay relative to where it was started.
+    std::string run_dir = cfg.dir;
+    if (run_dir.empty() && program.data_file != nullptr) {
+        if (!folders_choose(program, &run_dir, &error)) {
+            std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
+            return DATA_MISSING_EXIT_CODE;
+        }
+    } else {
+        folders_single();
+    }
+
     host_shutdown();
     if (!host_configure(cfg, &error)) {
         std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
@@ -189,6 +202,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         }
     } else {
         clock_use_host(offset_for(cfg.clock));
+        if (!cfg.clock.empty()) clock_hold_reading();
         std::unique_ptr<FrontEnd> fe = make_window_front_end(cfg, &error);
         if (!fe) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
@@ -197,12 +211,12 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         }
         front_end_install(std::move(fe));
     }
-    if (!cfg.dir.empty()) {
+    if (!run_dir.empty()) {
         std::error_code ec;
-        std::filesystem::current_path(cfg.dir, ec);
+        std::filesystem::current_path(run_dir, ec);
         if (ec) {
             std::fprintf(stderr, "%s: cannot change to the folder %s: %s\n", program.name,
-                         cfg.dir.c_str(), ec.message().c_str());
+                         run_dir.c_str(), ec.message().c_str());
             host_shutdown();
             return BAD_USAGE_EXIT_CODE;
         }

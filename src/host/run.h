@@ -13,6 +13,10 @@ struct HostProgram {
     const char* version; // printed by --version
     bool drive_options;  // accepts --drive X=DIR (setup)
     int (*entry)();      // the program's own main; its result is the exit code
+    // A shipped file that marks the data folder ("world.glo"): without --dir the host looks
+    // for it beside the executable (../share/belvu) and in $XDG_DATA_DIRS/belvu and runs the
+    // program there. Null: the program runs where it was started.
+    const char* data_file = nullptr;
 };
 
 // Parses the host command line, starts the chosen front end, changes to --dir, runs the
@@ -25,7 +29,7 @@ struct HostConfig {
     std::string script_path;   // --script
     std::string clock;         // --clock YYYY-MM-DDTHH:MM[:SS], local time; empty = host clock
     std::string dir;           // --dir
-    int scale = 2;             // --scale
+    int scale = 0;             // --scale; 0 = the largest that fits the screen
     bool fullscreen = false;   // --fullscreen
     uint32_t heap_kb = 1024;   // --heap
     bool no_mouse = false;     // --no-mouse

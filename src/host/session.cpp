@@ -58,6 +58,7 @@ using namespace host_detail;
 
 void host_open_headless(const HostConfig& cfg) {
     host_shutdown();
+    folders_single();
     std::string error;
     if (!host_configure(cfg, &error)) std::fprintf(stderr, "host: %s\n", error.c_str());
     LocalDateTime start = HEADLESS_START;

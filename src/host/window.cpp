@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace host_detail {
@@ -21,6 +23,30 @@ constexpr int GIVE_UP_EXIT_CODE = 3;
 // A drawing burst longer than this is shown from host_tick_read, about one display refresh.
 constexpr Uint32 BURST_PRESENT_MS = 16;
 constexpr int AUDIO_RATE = 22050;
+
+// Keeps the standard error quiet while it lives: the sound library prints a page of
+// complaints on a machine without a sound card, which says nothing a user can act on.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 // The keypad by scan code, whatever NumLock makes of its symbols, and the other named keys
 // by symbol; the names are those of the key table.
@@ -124,7 +150,13 @@ bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
         *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
         return false;
     }
-    const int scale = cfg.scale < 1 ? 1 : cfg.scale;
+    int scale = cfg.scale;
+    if (scale < 1) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                    ? window_scale_to_fit(usable.w, usable.h)
+                    : 1;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Belvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
@@ -148,17 +180,19 @@ bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
         *error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = AUDIO_RATE;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    {
+        // Without a sound device the speaker's tones only take their time; nothing to say.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = AUDIO_RATE;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_) SDL_PauseAudioDevice(audio_, 0);
+        }
     }
-    if (!audio_)
-        std::fprintf(stderr, "host: no audio (%s); speaker tones are logged\n", SDL_GetError());
     SDL_ShowCursor(SDL_DISABLE);
     present();
     return true;

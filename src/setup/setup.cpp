@@ -3,5 +3,5 @@
 #include "host/run.h"
 
 int main(int argc, char** argv) {
-    return host_run(argc, argv, HostProgram{"setup", SETUP_VERSION, true, setup_main});
+    return host_run(argc, argv, HostProgram{"setup", SETUP_VERSION, true, setup_main, "setup.hlp"});
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "host/host.h"
 #include "timekeeping/timekeeping.h"
 
 TimeSettings g_time_settings = {12, 0, SUMMER_AMERICAN, 0, -300, ZONE_DEFAULT, 0, 0, 0};
@@ -69,7 +70,21 @@ int16_t settings_load_file(const char* path, TimeSettings& record) {
 }
 
 int16_t settings_load() {
-    return settings_load_file(TIME_SETTINGS_FILE, g_time_settings);
+    const std::string path = host_read_path(TIME_SETTINGS_FILE);
+    int16_t whole = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        whole = settings_load_file(path.c_str(), g_time_settings);
+    } else {
+        // The host's zone as it stands in the PC clock's year (the --clock year headless).
+        RtcDate today{};
+        host_rtc_read_date(&today);
+        auto bcd = [](uint8_t b) { return 10 * (b >> 4) + (b & 0x0F); };
+        const int year = bcd(today.century_bcd) * 100 + bcd(today.year_bcd);
+        settings_follow_host_zone(g_time_settings, host_time_zone(year));
+    }
+    host_rtc_keep_zone(pc_clock_zone_offset);
+    return whole;
 }
 
 // The record goes to a temporary file beside the target first, so a failed save leaves
@@ -92,5 +107,5 @@ int16_t settings_save_file(const char* path, const TimeSettings& record) {
 }
 
 int16_t settings_save() {
-    return settings_save_file(TIME_SETTINGS_FILE, g_time_settings);
+    return settings_save_file(host_user_path(TIME_SETTINGS_FILE).c_str(), g_time_settings);
 }

@@ -113,8 +113,10 @@ void settings_encode(const TimeSettings& record, uint8_t bytes[TIME_SETTINGS_FIL
 //   idle_timeout below 0          -> 0 (never)
 // reserved and the abbreviation letters are kept as they are.
 void settings_sanitise(TimeSettings& record);
-// Reads custime.dat in the current folder into g_time_settings; returns 1 when a whole
-// record was read (then sanitised). Missing file: 0, record untouched. Short file: 0, defaults.
+// Reads custime.dat (the user's own, else one shipped in the run folder) into
+// g_time_settings; returns 1 when a whole record was read (then sanitised). Missing file: 0
+// and the home zone follows the host's (settings_follow_host_zone). Short file: 0, defaults.
+// Either way the PC clock keeps the home zone from then on (pc_clock_zone_offset).
 int16_t settings_load();
 int16_t settings_load_file(const char* path, TimeSettings& record);
 // setup only. Writes the record to a temporary file beside custime.dat and renames it over
@@ -122,6 +124,19 @@ int16_t settings_load_file(const char* path, TimeSettings& record);
 // 0, removes the temporary file and leaves an existing custime.dat as it was.
 int16_t settings_save();
 int16_t settings_save_file(const char* path, const TimeSettings& record);
+
+// With no custime.dat the home zone follows the host's: one of the named zones 2..14 when
+// its standard offset matches and both have summer time or neither has, else zone 3
+// ("Other") with the host's standard offset, the closest summer rule and two letters from
+// the host's abbreviation. The clock and date styles and the time-out are left alone.
+struct HostZone;
+void settings_follow_host_zone(TimeSettings& record, const HostZone& host);
+// The two letters of the "Other" zone's names from a host abbreviation: "NZST" N Z, "IST"
+// blank I, "CET" C E; 0 0 when it holds anything but letters.
+void home_zone_letters(const char* name, uint8_t* first, uint8_t* second);
+// Minutes east of UTC that the PC clock keeps at a UTC moment (seconds from 1970) under the
+// home zone of g_time_settings: its standard offset, plus 60 while its rule has summer time.
+int16_t pc_clock_zone_offset(int64_t utc_seconds);
 
 // ---- Time zones -----------------------------------------------------------------------------
 

@@ -111,6 +111,7 @@ void zone_local_time(const SimClock& clock) {
             if (in_effect == 0 || summer_time_in_effect(next, rule) == 1) {
                 z.summer_flag = in_effect;
                 z.local_date = next;
+                off = in_effect ? sum_off : std_off; // the label names the time now shown
             }
         }
     }

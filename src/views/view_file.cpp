@@ -12,6 +12,7 @@
 #include "camera/camera.h"
 #include "core/core.h"
 #include "features/features.h"
+#include "host/host.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
@@ -100,7 +101,7 @@ int16_t view_save(const char* name) {
     if (!plain_name(name)) return 0;
     uint8_t bytes[VIEW_FILE_SIZE];
     view_encode(bytes);
-    const std::string path = file_name(name);
+    const std::string path = host_user_path(file_name(name));
     const std::string temp = path + ".tmp";
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (file == nullptr) return 0;
@@ -117,7 +118,7 @@ int16_t view_save(const char* name) {
 
 int16_t view_restore(const char* name) {
     if (!plain_name(name)) return 0;
-    std::FILE* file = std::fopen(file_name(name).c_str(), "rb");
+    std::FILE* file = std::fopen(host_read_path(file_name(name)).c_str(), "rb");
     if (file == nullptr) return 0;
     uint8_t bytes[VIEW_FILE_SIZE];
     const size_t got = std::fread(bytes, 1, VIEW_FILE_SIZE, file);
@@ -140,26 +141,34 @@ int16_t view_delete(const char* name) {
             lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
         if (std::strcmp(lower, "start") == 0) return 0;
     }
-    return std::remove(file_name(name).c_str()) == 0 ? 1 : 0;
+    // Only the user's own copy can go; a shipped view stays (its folder is only read).
+    return std::remove(host_user_path(file_name(name)).c_str()) == 0 ? 1 : 0;
 }
 
 int view_list(char names[VIEW_LIST_MAX][VIEW_NAME_MAX + 1]) {
     namespace fs = std::filesystem;
     std::vector<std::string> found;
     std::error_code ec;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::string file = it->path().filename().string();
-        if (file.size() < 4) continue;
-        std::string ext = file.substr(file.size() - 4);
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext != ".stt") continue;
-        file = file.substr(0, std::min(file.find('.'), VIEW_NAME_MAX));
-        if (!file.empty()) found.push_back(file);
+    // The shipped views and the user's own, each name once.
+    std::vector<std::string> folders{"."};
+    if (!host_user_folder().empty()) folders.push_back(host_user_folder());
+    for (const std::string& folder : folders) {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string file = it->path().filename().string();
+            if (file.size() < 4) continue;
+            std::string ext = file.substr(file.size() - 4);
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (ext != ".stt") continue;
+            file = file.substr(0, std::min(file.find('.'), VIEW_NAME_MAX));
+            if (!file.empty()) found.push_back(file);
+        }
+        ec.clear();
     }
     // Directory order is the host's whim; name order keeps headless runs repeatable.
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     int n = 0;
     for (const std::string& f : found) {
         if (n == VIEW_LIST_MAX) break;

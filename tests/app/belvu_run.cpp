@@ -58,7 +58,7 @@ std::string shipped_folder(const std::string& name) {
 }
 
 BelvuRun run_belvu(const std::string& dir, const std::vector<std::string>& script,
-                   const std::string& options, const std::string& clock) {
+                   const std::string& options, const std::string& clock, const std::string& env) {
     const fs::path d(dir);
     {
         std::ofstream s(d / "run.script");
@@ -66,9 +66,10 @@ BelvuRun run_belvu(const std::string& dir, const std::vector<std::string>& scrip
     }
     fs::remove(d / "text.log");
     const std::string program = std::string(BELVU_BINARY_DIR) + "/bin/belvu";
-    const std::string command = "cd '" + dir + "' && '" + program +
-                                "' --headless --script run.script --text-log text.log --clock " +
-                                clock + " " + options + " > out.txt 2> err.txt; echo $? > rc.txt";
+    const std::string command =
+        "cd '" + dir + "' && env " + env + " '" + program +
+        "' --headless --dir . --script run.script --text-log text.log --clock " + clock + " " +
+        options + " > out.txt 2> err.txt; echo $? > rc.txt";
     BelvuRun run;
     if (std::system(command.c_str()) != 0) return run;
     run.exit_code = std::atoi(read_text(d / "rc.txt").c_str());

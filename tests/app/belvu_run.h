@@ -21,9 +21,10 @@ std::string run_folder(const std::string& name, bool map = true);
 // saved views. Empty when the map data has not been built.
 std::string shipped_folder(const std::string& name);
 // Runs belvu --headless in dir with the script lines and any further options; the clock
-// starts at clock (local time).
+// starts at clock (local time). env ("NAME=VALUE ...") is set for that run only.
 BelvuRun run_belvu(const std::string& dir, const std::vector<std::string>& script,
-                   const std::string& options = "", const std::string& clock = "1994-06-21T12:00");
+                   const std::string& options = "", const std::string& clock = "1994-06-21T12:00",
+                   const std::string& env = "");
 
 // Texts of the log lines drawn at (x, y) or anywhere (x < 0), in drawing order.
 std::vector<std::string> texts_at(const BelvuRun& run, int x, int y);

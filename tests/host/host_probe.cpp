@@ -1,12 +1,15 @@
 // A tiny program on the host layer, for the command-line tests and the idle-CPU figure: it
 // draws a test card, then reads keys until Escape, printing each code. Key 's' makes it
 // ignore Escape (to exercise the end-of-script give-up); 'd' draws a box; 'c' reports the
-// mouse counts.
+// mouse counts; 'w' prints the folder it runs in and the user's folder. With
+// HOST_PROBE_DATA_FILE set it is a program with shipped data marked by that file.
 #include "host/host.h"
 #include "host/run.h"
 #include "host/vga.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -47,6 +50,10 @@ int probe_main() {
             fill_box(100 + boxes * 20, 200, 115 + boxes * 20, 215, 14);
             ++boxes;
         }
+        if ((key & 0xFF) == 'w') {
+            std::printf("in %s\nuser %s\n", std::filesystem::current_path().c_str(),
+                        host_user_folder().c_str());
+        }
         if ((key & 0xFF) == 'c') {
             int16_t x, y;
             const uint16_t presses = host_mouse_button_count(5, 0, &x, &y);
@@ -63,6 +70,7 @@ int probe_main() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const HostProgram program{"host-probe", "0.1", true, probe_main};
+    const HostProgram program{"host-probe", "0.1", true, probe_main,
+                              std::getenv("HOST_PROBE_DATA_FILE")};
     return host_run(argc, argv, program);
 }

@@ -133,6 +133,82 @@ TEST_F(RunTest, BadCommandLinesAreRefusedClearly) {
     }
 }
 
+// An installed program finds its data beside its own folder or in $XDG_DATA_DIRS, runs
+// there and keeps the user's files in $XDG_DATA_HOME/belvu; --dir keeps one folder for all.
+TEST_F(RunTest, DataFolderIsFoundAndUserFilesKeptApart) {
+    const fs::path prefix = dir / "prefix", xdg = dir / "xdg", home = dir / "home";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "belvu");
+    fs::create_directories(xdg / "belvu");
+    fs::create_directories(home);
+    fs::copy_file(HOST_PROBE, prefix / "bin" / "host-probe");
+    std::ofstream(xdg / "belvu" / "probe.dat") << "x";
+    const std::string probe = (prefix / "bin" / "host-probe").string();
+    script("key w\n");
+    auto run_probe = [&](const std::string& env, const std::string& args) {
+        const std::string cmd = "cd '" + dir.string() + "' && env -u XDG_DATA_HOME " + env +
+                                " HOST_PROBE_DATA_FILE=probe.dat HOME='" + home.string() +
+                                "' timeout 60 '" + probe + "' --headless --script test.script " +
+                                args + " >out.txt 2>err.txt";
+        const int status = std::system(cmd.c_str());
+        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out.txt"),
+                      slurp(dir / "err.txt")};
+    };
+    const std::string xdg_dirs =
+        "XDG_DATA_DIRS='relative:" + (dir / "none").string() + ":" + xdg.string() + "'";
+
+    // Found in the third entry of $XDG_DATA_DIRS (a relative entry does not count); the
+    // user's folder is made under ~/.local/share.
+    Result r = run_probe(xdg_dirs, "");
+    ASSERT_EQ(r.exit_code, 7) << r.err;
+    EXPECT_NE(r.out.find("in " + (xdg / "belvu").string() + "\n"), std::string::npos) << r.out;
+    const fs::path home_user = home / ".local" / "share" / "belvu";
+    EXPECT_NE(r.out.find("user " + home_user.string() + "\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_directory(home_user));
+
+    // Beside the program comes first; $XDG_DATA_HOME names the user's folder.
+    std::ofstream(prefix / "share" / "belvu" / "probe.dat") << "x";
+    r = run_probe(xdg_dirs + " XDG_DATA_HOME='" + (dir / "mine").string() + "'", "");
+    ASSERT_EQ(r.exit_code, 7) << r.err;
+    EXPECT_NE(r.out.find("in " + (prefix / "share" / "belvu").string() + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("user " + (dir / "mine" / "belvu").string() + "\n"), std::string::npos)
+        << r.out;
+
+    // A user's folder that cannot be made (a file stands in its way) is said on stderr; the
+    // program still runs, with its saves aimed there (so they fail) and not at the data.
+    std::ofstream(dir / "blocker") << "x";
+    const fs::path blocked = dir / "blocker" / "sub";
+    r = run_probe(xdg_dirs + " XDG_DATA_HOME='" + blocked.string() + "'", "");
+    ASSERT_EQ(r.exit_code, 7) << r.err;
+    EXPECT_NE(r.out.find("user " + (blocked / "belvu").string() + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.rfind("host-probe: cannot make the folder for your own files " +
+                              (blocked / "belvu").string() + ": ",
+                          0),
+              0u)
+        << r.err;
+
+    // --dir: that folder, and no folder of the user's own.
+    r = run_probe(xdg_dirs, "--dir '" + xdg.string() + "'");
+    ASSERT_EQ(r.exit_code, 7) << r.err;
+    EXPECT_NE(r.out.find("in " + xdg.string() + "\nuser \n"), std::string::npos) << r.out;
+
+    // Nowhere: one line naming the file and every folder tried, exit 66, nothing run.
+    fs::remove(prefix / "share" / "belvu" / "probe.dat");
+    r = run_probe("XDG_DATA_DIRS='" + (dir / "none").string() + "'", "");
+    EXPECT_EQ(r.exit_code, 66);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "host-probe: cannot find its data: no probe.dat in " +
+                         (prefix / "share" / "belvu").string() + " or " +
+                         (dir / "none" / "belvu").string() + " (name the folder with --dir DIR)\n");
+    // With $XDG_DATA_DIRS unset, the standard system folders are the ones tried.
+    r = run_probe("-u XDG_DATA_DIRS", "");
+    EXPECT_EQ(r.exit_code, 66);
+    EXPECT_NE(r.err.find(", /usr/local/share/belvu or /usr/share/belvu ("), std::string::npos)
+        << r.err;
+}
+
 TEST_F(RunTest, HelpVersionAndNoDisplay) {
     Result r = run("--help");
     EXPECT_EQ(r.exit_code, 0);

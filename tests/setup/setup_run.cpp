@@ -32,9 +32,9 @@ BelvuRun run_program(const std::string& program, const std::string& dir,
     const std::string bin = std::string(BELVU_BINARY_DIR) + "/bin/" + program;
     const std::string clock_option = clock.empty() ? "" : " --clock " + clock;
     const std::string command =
-        "cd '" + dir + "' && TZ=UTC " + prefix + " '" + bin +
-        "' --headless --script run.script --text-log '" + (logs / "text.log").string() + "'" +
-        clock_option + " " + options + " > '" + (logs / "out.txt").string() + "' 2> '" +
+        "cd '" + dir + "' && TZ=America/New_York " + prefix + " '" + bin +
+        "' --headless --dir . --script run.script --text-log '" + (logs / "text.log").string() +
+        "'" + clock_option + " " + options + " > '" + (logs / "out.txt").string() + "' 2> '" +
         (logs / "err.txt").string() + "'; echo $? > '" + (logs / "rc.txt").string() + "'";
     BelvuRun run;
     if (std::system(command.c_str()) != 0) return run;

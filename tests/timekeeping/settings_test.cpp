@@ -59,12 +59,77 @@ TEST_F(CustimeFile, RecordIsElevenLittleEndianBytes) {
     EXPECT_FALSE(fs::exists(std::string(TIME_SETTINGS_FILE) + ".tmp"));
 }
 
-TEST_F(CustimeFile, MissingFileKeepsTheRecord) {
-    g_time_settings.zone = 5;
-    g_time_settings.hour_style = 24;
-    EXPECT_EQ(settings_load(), 0);
-    EXPECT_EQ(g_time_settings.zone, 5);
-    EXPECT_EQ(g_time_settings.hour_style, 24);
+// With no custime.dat the home zone is the host's. Named time zones come from the zone
+// database of the year the PC clock shows (1994 in these tests); the POSIX forms pin rules
+// that no year can move.
+TEST_F(CustimeFile, MissingFileTakesTheHostZone) {
+    struct Case {
+        const char* tz;
+        int zone, std_offset, rule;
+        char letter_1, letter_2;
+    } cases[] = {
+        {"America/New_York", 8, -300, 2, 0, 0},       // the settings' own default, kept
+        {"EST5EDT,M3.2.0,M11.1.0", 8, -300, 2, 0, 0}, // today's American dates
+        {"UTC", 2, 0, 1, 0, 0},
+        {"Europe/Berlin", 4, 60, 4, 0, 0},
+        {"Europe/London", 5, 0, 3, 0, 0},
+        {"America/St_Johns", 6, -210, 2, 0, 0},
+        {"America/Los_Angeles", 11, -480, 2, 0, 0},
+        {"Asia/Tokyo", 14, 540, 1, 0, 0},
+        // No named zone: "Other" with the host's offset, closest rule and letters.
+        {"Asia/Kolkata", 3, 330, 1, ' ', 'I'},
+        {"Pacific/Honolulu", 3, -600, 1, ' ', 'H'}, // zone 13 has summer time, Hawaii none
+        {"EET-2EEST,M3.5.0/3,M10.5.0/4", 3, 120, 3, 'E', 'E'},
+        // Central Europe since 1996 ends summer time in October: not the zone's September rule.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 3, 60, 3, 'C', 'E'},
+        {"GMT0BST,M3.5.0/1,M10.5.0", 5, 0, 3, 0, 0},
+        {"EET-2EEST,M3.5.0/3,M9.5.0/4", 3, 120, 4, 'E', 'E'},
+        {"NZST-12NZDT,M4.1.0,M10.5.0", 3, 720, 2, 'N', 'Z'},
+        {"AEST-10AEDT,M10.1.0,M4.1.0/3", 3, 600, 1, 'A', 'E'}, // a southern summer: no rule
+        {"<+0545>-5:45", 3, 345, 1, 0, 0},
+        {"America/New_York", 8, -300, 2, 0, 0}, // and back: nothing is left from before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tz);
+        setenv("TZ", c.tz, 1);
+        settings_defaults(g_time_settings);
+        g_time_settings.hour_style = 24;
+        g_time_settings.abbrev_1 = 'Q';
+        EXPECT_EQ(settings_load(), 0);
+        const TimeSettings& s = g_time_settings;
+        EXPECT_EQ(s.zone, c.zone);
+        EXPECT_EQ(s.std_offset, c.std_offset);
+        EXPECT_EQ(s.summer_rule, c.rule);
+        EXPECT_EQ(s.abbrev_1, static_cast<uint8_t>(c.letter_1));
+        EXPECT_EQ(s.abbrev_2, static_cast<uint8_t>(c.letter_2));
+        EXPECT_EQ(s.hour_style, 24); // only the zone follows the host
+    }
+    // The first custime.dat saved records the zone; once there, the file wins over TZ.
+    setenv("TZ", "Asia/Kolkata", 1);
+    settings_defaults(g_time_settings);
+    settings_load();
+    ASSERT_EQ(settings_save(), 1);
+    EXPECT_EQ(read_bytes(TIME_SETTINGS_FILE),
+              (std::vector<uint8_t>{12, 0, 1, 0, 0x4A, 0x01, 3, ' ', 'I', 0, 0}));
+    setenv("TZ", "Europe/Berlin", 1);
+    EXPECT_EQ(settings_load(), 1);
+    EXPECT_EQ(g_time_settings.zone, 3);
+    EXPECT_EQ(g_time_settings.std_offset, 330);
+}
+
+TEST_F(CustimeFile, LettersOfTheOtherZone) {
+    struct Case {
+        const char* name;
+        char first, second;
+    } cases[] = {{"NZST", 'N', 'Z'}, {"IST", ' ', 'I'}, {"hst", ' ', 'H'}, {"CET", 'C', 'E'},
+                 {"MSK", 'M', 'S'},  {"WIB", 'W', 'I'}, {"+0530", 0, 0},   {"-03", 0, 0},
+                 {"", 0, 0},         {"Z", 0, 0}};
+    for (const Case& c : cases) {
+        uint8_t a = 9, b = 9;
+        home_zone_letters(c.name, &a, &b);
+        EXPECT_EQ(a, static_cast<uint8_t>(c.first)) << c.name;
+        EXPECT_EQ(b, static_cast<uint8_t>(c.second)) << c.name;
+    }
 }
 
 TEST_F(CustimeFile, ShortFileGivesDefaults) {

@@ -2,11 +2,13 @@
 // and runs a test inside a scratch folder of its own.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "core/core.h"
+#include "host/host.h"
 #include "timekeeping/timekeeping.h"
 
 inline void reset_time_globals() {
@@ -27,6 +29,8 @@ inline void reset_time_globals() {
 class TimeTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // With no custime.dat the home zone follows the host's: US Eastern, as the defaults.
+        setenv("TZ", "America/New_York", 1);
         reset_time_globals();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
@@ -40,6 +44,7 @@ class TimeTest : public ::testing::Test {
         std::filesystem::current_path(old_dir_);
         std::filesystem::remove_all(dir_);
         reset_time_globals();
+        host_rtc_keep_zone(nullptr);
     }
     std::filesystem::path dir_, old_dir_;
 };

@@ -203,6 +203,39 @@ TEST_F(TimeZones, SummerTimeChangesAtTwoLocal) {
     }
 }
 
+// A point's zone whose rule has no named zone at its offset (+2 h with the European rule,
+// as on Cyprus) is labelled by its offset. On the very call that summer time begins or ends
+// the label must name the offset of the time shown, not the one the call started from.
+TEST_F(TimeZones, OffsetLabelFollowsTheSummerFlagOnTheCallThatChangesIt) {
+    struct Case {
+        int16_t zone, flag_before;
+        int32_t minutes;
+        const char* label;
+        int hour, summer;
+    } cases[] = {
+        {ZONE_EYE, 0, utc(1990, 7, 1, 12, 0), "UTC+3", 15, 1}, // summer time begins
+        {ZONE_LOCAL, 0, utc(1990, 7, 1, 12, 0), "UTC+3", 15, 1},
+        {ZONE_EYE, 1, utc(1990, 12, 1, 12, 0), "UTC+2", 14, 0}, // and ends
+        {ZONE_EYE, 1, utc(1990, 7, 1, 12, 0), "UTC+3", 15, 1},  // no change: as before
+        {ZONE_LOCAL, 0, utc(1990, 12, 1, 12, 0), "UTC+2", 14, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_zone_codes[c.zone] = 0x0840; // +120 minutes, rule 4
+        g_zone_state = ZoneState{};
+        g_zone_state.summer_flag = c.flag_before;
+        const Shown shown = show(c.zone, SUMMER_MODE_AUTO, c.minutes);
+        EXPECT_EQ(shown.label, c.label);
+        EXPECT_EQ(shown.hour, c.hour);
+        EXPECT_EQ(shown.summer, c.summer);
+        EXPECT_EQ(shown.row, c.summer);
+    }
+    // Half hours too: +5:30 with the British rule reads UTC+6:30 on the change.
+    g_zone_codes[ZONE_EYE] = 0x1630;
+    g_zone_state = ZoneState{};
+    EXPECT_EQ(show(ZONE_EYE, SUMMER_MODE_AUTO, utc(1990, 7, 1, 12, 0)).label, "UTC+6:30");
+}
+
 TEST_F(TimeZones, ZoneOutsideTheTableReadsAsEastern) {
     for (int16_t zone : {int16_t{15}, int16_t{-1}, int16_t{32767}}) {
         const Shown s = show(zone, SUMMER_MODE_STD, utc(1990, 7, 1, 16, 0));
