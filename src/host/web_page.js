@@ -217,7 +217,11 @@
       req.onsuccess = () => {
         const cursor = req.result;
         if (!cursor) { resolve(out); return; }
-        out.push({ name: cursor.key, data: cursor.value.data, mtime: cursor.value.mtime });
+        const v = cursor.value;
+        // Anything but a file record as this page writes them is left where it is.
+        if (typeof cursor.key === 'string' && v && v.data instanceof Uint8Array &&
+            typeof v.mtime === 'number')
+          out.push({ name: cursor.key, data: v.data, mtime: v.mtime });
         cursor.continue();
       };
       req.onerror = () => resolve(out);
