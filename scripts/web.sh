@@ -11,7 +11,7 @@ out=${2:-build-web}
 
 if [ $# -eq 0 ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$native" -j "${BELVU_JOBS:-4}"
+  cmake --build "$native" --target globe -j "${BELVU_JOBS:-4}"
 fi
 if [ ! -f "$native/share/belvu/world.glo" ]; then
   echo "web.sh: $native/share/belvu holds no map data; build it first" >&2
