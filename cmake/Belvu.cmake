@@ -48,7 +48,7 @@ endfunction()
 
 # belvu_golden_test(NAME PROGRAM target SCRIPT file GOLDENS a.png b.png [ARGS ...] [DIR dir])
 # Runs PROGRAM --headless --script SCRIPT in a scratch folder (or DIR) and compares each
-# shot it writes, byte for byte, with tests/golden/<name>. The script writes shots by bare
+# shot it writes with tests/golden/<name> by its decoded pixels and palette. The script writes shots by bare
 # file name; the test copies nothing back, so reviewing a new golden means copying it by hand.
 function(belvu_golden_test name)
   cmake_parse_arguments(ARG "" "PROGRAM;SCRIPT;DIR" "GOLDENS;ARGS" ${ARGN})
@@ -57,7 +57,7 @@ function(belvu_golden_test name)
     COMMAND ${CMAKE_COMMAND}
       -DPROGRAM=$<TARGET_FILE:${ARG_PROGRAM}> -DSCRIPT=${ARG_SCRIPT} -DOUT=${out}
       -DRUN_DIR=${ARG_DIR} "-DARGS=${ARG_ARGS}" "-DGOLDENS=${ARG_GOLDENS}"
-      -DGOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden
+      -DGOLDEN_DIR=${PROJECT_SOURCE_DIR}/tests/golden -DPNG_SAME=$<TARGET_FILE:png-same>
       -P ${PROJECT_SOURCE_DIR}/cmake/golden_compare.cmake)
   set_tests_properties(golden.${name} PROPERTIES
     ENVIRONMENT "TZ=${BELVU_TEST_TZ};XDG_DATA_HOME=${BELVU_TEST_USER_DATA}")

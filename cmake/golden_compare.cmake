@@ -1,4 +1,5 @@
-# Runs a headless program with a script and compares its shots with the reviewed goldens.
+# Runs a headless program with a script and compares its shots with the reviewed goldens,
+# pixel by pixel and palette (png-same).
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 if(RUN_DIR)
@@ -23,9 +24,11 @@ foreach(g IN LISTS GOLDENS)
     message(SEND_ERROR "no golden ${GOLDEN_DIR}/${g}; look at ${shot} and copy it there if it is right")
     set(failed 1)
   else()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${shot} ${GOLDEN_DIR}/${g} RESULT_VARIABLE diff)
+    # By what the pictures show, not their bytes: the encoding may change, the picture not.
+    execute_process(COMMAND ${PNG_SAME} ${shot} ${GOLDEN_DIR}/${g} RESULT_VARIABLE diff
+                    ERROR_VARIABLE why)
     if(NOT diff EQUAL 0)
-      message(SEND_ERROR "shot ${g} differs from its golden: compare ${shot} with ${GOLDEN_DIR}/${g}")
+      message(SEND_ERROR "shot ${g} differs from its golden: ${why}compare ${shot} with ${GOLDEN_DIR}/${g}")
       set(failed 1)
     endif()
   endif()

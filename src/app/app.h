@@ -44,6 +44,9 @@ extern UiEvent g_ui_event;
 int belvu_main();
 // Runs passes until EV_QUIT is raised or the error log is no longer OK.
 void main_loop();
+// The globe of a frame: lit for the clock's moment, the region for the eye loaded, drawn.
+// The loop's frame adds the busy and arrow icons around it; belvu --render draws only this.
+void globe_draw();
 // Loads the regional detail that suits the eye, unless the eye is still inside the current
 // region's bounds.
 void region_check();

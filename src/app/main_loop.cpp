@@ -44,17 +44,10 @@ void render_settings_copy() {
     g_render_settings.shown_unit = g_view_options.shown_unit;
 }
 
-// Step A.4: one frame of the globe.
+// Step A.4: one frame of the globe, between the busy icon and the arrow icons.
 void frame_draw() {
     busy_icon_draw();
-    world_file_free();
-    sun_position_update(g_sim_clock);
-    camera_update(g_camera, g_sim_clock.sun_declination, g_sim_clock.sun_hour_angle);
-    region_check();
-    g_view_options.season_index = static_cast<int16_t>(solar_day_of_year(g_sim_clock) / 3);
-    g_sim_clock.lit_minutes = g_sim_clock.sim_minutes;
-    render_settings_copy();
-    render_frame(route_draw);
+    globe_draw();
     arrow_icons_draw(g_view_options.show_arrows);
     g_click_mark.prev_x = g_click_mark.prev_y = 0;
     event_clear(static_cast<EventFlags>(EV_ICONS | EV_REDRAW | EV_TIME_JUMP | EV_EYE_MOVED));
@@ -65,7 +58,8 @@ void frame_draw() {
 void pass_globe_side(UiEvent& e) {
     simclock_update(g_sim_clock);
     if (event_test(EV_TIME_JUMP) && g_camera.move_with == MOVE_WITH_SUN) event_raise(EV_EYE_MOVED);
-    if (wrap_i16(g_sim_clock.sim_minutes - g_sim_clock.shown_minutes) > 0)
+    // Widened first: a saved view may hold minute values far enough apart to overflow 32 bits.
+    if (wrap_i16(wrap_i32(int64_t{g_sim_clock.sim_minutes} - g_sim_clock.shown_minutes)) > 0)
         event_raise(EV_STATUS_LINE);
     if (event_test(static_cast<EventFlags>(EV_REDRAW | EV_EYE_MOVED))) {
         frame_draw();
@@ -187,6 +181,17 @@ void pass_idle(UiEvent& e) {
 } // namespace
 
 int16_t g_first_pass_state = 0;
+
+void globe_draw() {
+    world_file_free();
+    sun_position_update(g_sim_clock);
+    camera_update(g_camera, g_sim_clock.sun_declination, g_sim_clock.sun_hour_angle);
+    region_check();
+    g_view_options.season_index = static_cast<int16_t>(solar_day_of_year(g_sim_clock) / 3);
+    g_sim_clock.lit_minutes = g_sim_clock.sim_minutes;
+    render_settings_copy();
+    render_frame(route_draw);
+}
 ClickMark g_click_mark = {0, 0, 0, 0};
 UiEvent g_ui_event;
 

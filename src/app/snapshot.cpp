@@ -3,9 +3,11 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "host/host.h"
+#include "host/safe_save.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -77,21 +79,12 @@ std::string snapshot_write() {
     for (int n = 1; n <= 9999; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "snap%04d.pcx", n);
-        // In the user's own folder; "x": create only, so an earlier one is never overwritten.
+        // New names only, so an earlier snapshot is never overwritten; a full disk leaves
+        // nothing behind. In the user's own folder.
         const std::string path = host_user_path(name);
-        std::FILE* f = std::fopen(path.c_str(), "wbx");
-        if (!f) {
-            if (std::FILE* existing = std::fopen(path.c_str(), "rb")) {
-                std::fclose(existing);
-                continue;
-            }
-            break;
-        }
-        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        ok = (std::fclose(f) == 0) && ok;
-        if (ok) return name;
-        std::remove(path.c_str());
-        break;
+        std::string why;
+        if (safe_save(path, bytes, &why, SafeSaveMode::NewOnly)) return name;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path))) break;
     }
     error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_SNAPSHOT_NOT_WRITTEN);
     return "";

@@ -70,9 +70,7 @@ int belvu_main() {
         if (error_ok()) registry_load();
         if (error_ok()) main_loop();
         registry_free();
-        // A "last" that could not be kept is said at exit, not lost in silence.
-        if (error_ok() && view_save("last") != 1)
-            error_add(MSG_COULD_NOT_WRITE, SEV_WARN, SITE_LAST_VIEW_NOT_SAVED);
+        if (error_ok()) view_save_reported("last", SITE_LAST_VIEW_NOT_SAVED);
     }
     input_shutdown(g_input);
     display_stop();

@@ -128,7 +128,8 @@ enum ErrorSite : int16_t {
     SITE_START_VIEW_DAMAGED = 906,   // the saved view "start", at start-up
     SITE_F5_VIEW_DAMAGED = 909,      // the same view, restored by F5
     SITE_SNAPSHOT_NOT_WRITTEN = 930, // the screen snapshot file
-    SITE_LAST_VIEW_NOT_SAVED = 931,  // the view "last", at the end
+    SITE_LAST_VIEW_NOT_SAVED = 931,  // "last" could not be written at the end
+    SITE_RENDER_NOT_WRITTEN = 932,   // a picture of belvu --render could not be written
     SITE_MOUSE_MISSING = 992,        // no mouse driver answered
     // The Save/Quit menu.
     SITE_SAVED_VIEW_DAMAGED = 518, // a saved view chosen to restore

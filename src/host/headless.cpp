@@ -4,6 +4,7 @@
 #include "host/host_internal.h"
 #include "host/keys.h"
 
+#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -16,11 +17,10 @@ namespace {
 
 // Escape presses at the end of a script before the run is given up.
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 3;
 // The longest single wait a script may ask for: one week.
 constexpr int64_t MAX_WAIT_MS = 7LL * 86400 * 1000;
 
-enum class StepKind { Key, Click, Wait, Shot };
+enum class StepKind { Key, Click, Wait, Shot, Swap };
 
 struct Step {
     StepKind kind;
@@ -28,6 +28,7 @@ struct Step {
     int x = 0, y = 0, button = 0;
     int32_t wait_ticks = 0;
     std::string path;
+    char drive = 0;
     int line = 0;
 };
 
@@ -181,6 +182,16 @@ bool HeadlessFrontEnd::add_line(const std::string& raw, std::string* error) {
         steps_.push_back(s);
         return true;
     }
+    if (cmd == "swap") {
+        // The next diskette into the drive, in order with the input around it.
+        if (w.size() != 2 || !(w[1].size() == 1 || (w[1].size() == 2 && w[1][1] == ':')) ||
+            !std::isalpha(static_cast<unsigned char>(w[1][0])))
+            return fail("swap takes a drive letter");
+        s.kind = StepKind::Swap;
+        s.drive = w[1][0];
+        steps_.push_back(s);
+        return true;
+    }
     if (cmd == "numlock") {
         if (w.size() != 2 || (w[1] != "on" && w[1] != "off"))
             return fail("numlock takes on or off");
@@ -198,9 +209,13 @@ void HeadlessFrontEnd::take_shot(const Step& s) {
     host_vga_palette(registers);
     uint8_t rgb[16][3];
     for (int i = 0; i < 16; ++i) host_vga_rgb(registers[i], &rgb[i][0], &rgb[i][1], &rgb[i][2]);
-    if (!host_png_write(s.path, indexes, 640, 480, rgb))
+    // A relative name is the run folder's, even after setup moved to another drive.
+    std::string path = s.path;
+    if (!path.empty() && path[0] != '/' && !drives_run_folder().empty())
+        path = drives_run_folder() + "/" + path;
+    if (!host_png_write(path, indexes, 640, 480, rgb))
         std::fprintf(stderr, "host: script line %d: could not write the shot %s\n", s.line,
-                     s.path.c_str());
+                     path.c_str());
 }
 
 void HeadlessFrontEnd::end_of_script() {
@@ -208,7 +223,7 @@ void HeadlessFrontEnd::end_of_script() {
         if (escapes_ >= ESCAPE_LIMIT)
             host_fail("host: the program did not end after " + std::to_string(ESCAPE_LIMIT) +
                           " Escape presses at the end of the script; giving up",
-                      GIVE_UP_EXIT_CODE);
+                      HOST_EXIT_SCRIPT_GAVE_UP);
         kbd_push(0x011B);
         ++escapes_;
     }
@@ -222,6 +237,12 @@ void HeadlessFrontEnd::idle() {
         switch (s.kind) {
         case StepKind::Shot:
             take_shot(s);
+            steps_.pop_front();
+            continue;
+        case StepKind::Swap:
+            if (host_drive_swap(s.drive) < 0)
+                std::fprintf(stderr, "host: script line %d: drive %c: is not mapped\n", s.line,
+                             s.drive);
             steps_.pop_front();
             continue;
         case StepKind::Key:
@@ -272,10 +293,15 @@ HeadlessFrontEnd* headless_front_end() {
 }
 
 // Reads a whole script file; false with "FILE line N: why" on the first bad line.
-bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
+bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error,
+                          bool* not_found) {
+    // A folder opens as a stream and reads as nothing: it is no script.
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path);
+    if (!in.is_open() || !in) {
         *error = "cannot read the script " + path;
+        if (not_found) *not_found = true;
         return false;
     }
     std::string line, why;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---- Text log ----------------------------------------------------------------------------
 
@@ -96,9 +97,43 @@ uint32_t host_farheap_free_bytes();
 
 // ---- Drives (setup) ----------------------------------------------------------------------------
 
-// The host folder a drive letter stands for ("" when unmapped) and its free bytes.
+// DOS drives are host folders (--drive X=DIR); a diskette drive may hold a list of folders,
+// one of them in the drive at a time. DOS names ("C:\DIR\NAME.EXT") map onto them and
+// never lead out of their drive's folder.
+
+// The host folder a drive letter stands for now ("" when unmapped) and its free bytes.
 std::string host_drive_folder(char letter);
 bool host_drive_free_bytes(char letter, uint64_t* bytes);
+// Tests: report this many free bytes for the drive (-1: the folder's real free space).
+void host_drive_set_free_for_tests(char letter, int64_t bytes);
+// Puts the drive's next diskette in (after the last, the first again): what Ctrl+F4 in the
+// window and the script command "swap X" do. The diskette's index, or -1 when unmapped.
+int host_drive_swap(char letter);
+
+// The drive the program was started from (--from, default C), in upper case.
+char host_dos_program_drive();
+// The current drive (C at start, the run folder standing for its current directory), and
+// making another one current: the process then works in that drive's current directory.
+char host_dos_current_drive();
+bool host_dos_set_drive(char letter);
+// The host path of a DOS name. A name with a drive letter must stay inside that drive's
+// folder: "..", a '/' and links that lead out are refused (false). A name without a drive
+// letter is returned as it is (the current directory's, or a plain host path).
+bool host_dos_path(const std::string& dos, std::string* host);
+bool host_dos_is_directory(const std::string& dos);
+// DOS mkdir (one level) and chdir (the drive's current directory; the process follows when
+// the drive is current).
+bool host_dos_mkdir(const std::string& dos);
+bool host_dos_chdir(const std::string& dos);
+
+// One normal file of a directory search: DOS date and time words, size and name.
+struct HostDirEntry {
+    uint16_t time = 0, date = 0;
+    uint32_t size = 0;
+    std::string name;
+};
+// The normal files of a DOS folder, by name; false when it cannot be read (a disk error).
+bool host_dos_find_files(const std::string& dos_folder, std::vector<HostDirEntry>* entries);
 
 #include "host/host_files.h"
 #include "host/host_zone.h"

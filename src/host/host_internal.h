@@ -14,6 +14,14 @@
 
 namespace host_detail {
 
+// ---- Exit codes of the host's own failures ----------------------------------------------------
+// The program's own exit code is its number of error records (a handful at most), so the
+// host's failures use codes no record count reaches, after sysexits.h.
+constexpr int HOST_EXIT_USAGE = 64;          // a bad option or script line
+constexpr int HOST_EXIT_SCRIPT_GAVE_UP = 65; // the program did not end when asked to
+constexpr int HOST_EXIT_NOT_FOUND = 66;      // a file or folder the run needs cannot be opened
+constexpr int HOST_EXIT_NO_DISPLAY = 69;     // no window can be opened
+
 // ---- Front ends -----------------------------------------------------------------------------
 
 // One implementation per front end (window, headless; in the web build the browser tab takes
@@ -58,13 +66,16 @@ int window_scale_to_fit(int usable_width, int usable_height);
 class HeadlessFrontEnd;
 HeadlessFrontEnd* headless_front_end();
 bool headless_script_line(HeadlessFrontEnd& fe, const std::string& line, std::string* error);
-bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error);
+// *not_found (when given) tells a script that cannot be opened from one with a bad line.
+bool headless_load_script(HeadlessFrontEnd& fe, const std::string& path, std::string* error,
+                          bool* not_found = nullptr);
 // Steps of the script not yet carried out when the program ended.
 int headless_steps_left(const HeadlessFrontEnd& fe);
 
 // Resets every emulated device and applies the options both front ends share; host_shutdown
 // takes the front end down and gives back what the run held.
-bool host_configure(const HostConfig& cfg, std::string* error);
+// *not_found (when given) tells a file that cannot be opened from a bad option.
+bool host_configure(const HostConfig& cfg, std::string* error, bool* not_found = nullptr);
 void host_shutdown();
 
 // ---- Configuration applied to the shared services ---------------------------------------------
@@ -83,8 +94,15 @@ void farheap_reset();
 bool text_log_open(const std::string& path, std::string* error);
 void text_log_close();
 
-bool drives_configure(const std::vector<std::string>& mappings, std::string* error);
+bool drives_configure(const std::vector<std::string>& mappings, char from_drive,
+                      std::string* error);
 void drives_reset();
+// Ctrl+F4: the next diskette into every drive given more than one (when swap is true);
+// false when there is no such drive.
+bool drives_swap_all(bool swap);
+// The folder the program ran in before a DOS drive change first moved it ("" until then):
+// script shots with a relative name still go there.
+std::string drives_run_folder();
 
 // ---- Folders -----------------------------------------------------------------------------
 

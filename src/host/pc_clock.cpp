@@ -5,14 +5,13 @@
 // The file holds one line a front end, "window MS" and "headless MS", with the offset in
 // milliseconds; lines that start with '#' are comments.
 #include "host/host_internal.h"
+#include "host/safe_save.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace host_detail {
 
@@ -77,7 +76,7 @@ Read read_offsets(const std::string& path, Offsets* out, std::string* why) {
     return result;
 }
 
-// A new temporary beside the file (created, never followed through a link), then a rename.
+// Through the one safe save: never through a link, never over anything but a plain file.
 bool write_offsets(const std::string& path, const Offsets& o, std::string* why) {
     char text[160];
     const int len = std::snprintf(text, sizeof text,
@@ -85,25 +84,11 @@ bool write_offsets(const std::string& path, const Offsets& o, std::string* why) 
                                   "host clock\n%s %lld\n%s %lld\n",
                                   WINDOW_KEY, static_cast<long long>(o.window), HEADLESS_KEY,
                                   static_cast<long long>(o.headless));
-    const std::string temp = path + ".new";
-    ::unlink(temp.c_str()); // a stale temporary (or a link put in its place) goes first
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        *why = std::strerror(errno);
+    if (len < 0 || static_cast<size_t>(len) >= sizeof text) {
+        *why = "the offsets do not fit the line";
         return false;
     }
-    bool ok = ::write(fd, text, static_cast<size_t>(len)) == len;
-    if (!ok) *why = std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        *why = std::strerror(errno);
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        *why = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return safe_save(path, text, static_cast<size_t>(len), why);
 }
 
 } // namespace

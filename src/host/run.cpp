@@ -10,9 +10,6 @@ namespace host_detail {
 
 namespace {
 
-constexpr int BAD_USAGE_EXIT_CODE = 2;
-constexpr int DATA_MISSING_EXIT_CODE = 66; // the data folder or a needed file not found
-
 void print_usage(const HostProgram& p, FILE* out) {
     std::fprintf(
         out,
@@ -24,6 +21,7 @@ void print_usage(const HostProgram& p, FILE* out) {
         "  --script FILE     headless input, one command a line:\n"
         "                      key NAME|0xCODE [N], type TEXT, click X Y, rclick X Y,\n"
         "                      wait SECONDS, shot FILE.png, numlock on|off, # comment\n"
+        "%s"
         "  --clock TIME      the PC clock starts at this local time (else where it was last set)\n"
         "  --dir DIR         change to DIR before the program starts\n"
         "  --scale N         window scale factor, 1 to 8 (default: the largest that fits)\n"
@@ -32,11 +30,25 @@ void print_usage(const HostProgram& p, FILE* out) {
         "  --no-mouse        run without a mouse driver\n"
         "  --no-vga          run without a VGA adapter\n"
         "  --text-log FILE   append every drawn text to FILE as \"x y colour text\"\n"
-        "%s",
+        "%s"
+        "%s"
+        "\n"
+        "Exit code: the number of records in the program's error log (0 when all went\n"
+        "well), or one of the host's own: 64 a bad option or script line, 65 the program\n"
+        "did not end when the script or the closed window asked it to, 66 a file or\n"
+        "folder the run needs (script, --dir, data) cannot be found or opened, 69 no\n"
+        "window can be opened (use --headless).\n",
         p.name, static_cast<int>(std::string(p.name).size()), "",
         static_cast<int>(std::string(p.name).size()), "",
-        p.drive_options ? " [--drive X=DIR]..." : "",
-        p.drive_options ? "  --drive X=DIR     drive letter X stands for the folder DIR\n" : "");
+        p.drive_options ? " [--drive X=DIR[,DIR2...]]... [--from X]" : "",
+        p.drive_options ? "                      swap X (the next diskette into drive X)\n" : "",
+        p.drive_options
+            ? "  --drive X=DIR     drive letter X stands for the folder DIR; a list of folders\n"
+              "                    makes X a diskette drive: Ctrl+F4 or the script command\n"
+              "                    \"swap X\" puts the next one in\n"
+              "  --from X          the drive the program was started from (default C)\n"
+            : "",
+        p.extra_usage ? p.extra_usage : "");
 }
 
 bool parse_number(const std::string& s, long lo, long hi, long* out) {
@@ -128,6 +140,13 @@ Parsed parse_command_line(int argc, char** argv, const HostProgram& p, HostConfi
         } else if (opt == "--drive" && p.drive_options) {
             if (!take_value(&v)) return Parsed::Error;
             cfg->drives.push_back(v);
+        } else if (opt == "--from" && p.drive_options) {
+            if (!take_value(&v)) return Parsed::Error;
+            if (v.size() != 1 && !(v.size() == 2 && v[1] == ':')) {
+                *error = "--from takes a drive letter, not \"" + v + "\"";
+                return Parsed::Error;
+            }
+            cfg->from_drive = v[0];
         } else {
             *error = "unknown option \"" + std::string(argv[i]) + "\"";
             return Parsed::Error;
@@ -165,7 +184,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         return 0;
     case Parsed::Error:
         std::fprintf(stderr, "%s: %s (see --help)\n", program.name, error.c_str());
-        return BAD_USAGE_EXIT_CODE;
+        return HOST_EXIT_USAGE;
     case Parsed::Run:
         break;
     }
@@ -176,29 +195,35 @@ int host_run(int argc, char** argv, const HostProgram& program) {
     if (run_dir.empty() && program.data_file != nullptr) {
         if (!folders_choose(program, &run_dir, &error)) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
-            return DATA_MISSING_EXIT_CODE;
+            return HOST_EXIT_NOT_FOUND;
         }
     } else {
         folders_single();
     }
 
     host_shutdown();
-    if (!host_configure(cfg, &error)) {
+    bool not_found = false;
+    if (!host_configure(cfg, &error, &not_found)) {
         std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
         host_shutdown();
-        return BAD_USAGE_EXIT_CODE;
+        return not_found ? HOST_EXIT_NOT_FOUND : HOST_EXIT_USAGE;
     }
     if (cfg.headless) {
         LocalDateTime start = HEADLESS_START;
         if (!cfg.clock.empty()) parse_clock_option(cfg.clock, &start);
-        clock_use_virtual(start);
+        if (cfg.clock.empty() && program.headless_host_clock)
+            clock_use_host(0);
+        else
+            clock_use_virtual(start);
         front_end_install(make_headless_front_end(cfg, true));
         HeadlessFrontEnd* headless = headless_front_end();
         // The script is read before --dir, so its path is taken from where we started.
-        if (!cfg.script_path.empty() && !headless_load_script(*headless, cfg.script_path, &error)) {
+        bool script_missing = false;
+        if (!cfg.script_path.empty() &&
+            !headless_load_script(*headless, cfg.script_path, &error, &script_missing)) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
             host_shutdown();
-            return BAD_USAGE_EXIT_CODE;
+            return script_missing ? HOST_EXIT_NOT_FOUND : HOST_EXIT_USAGE;
         }
     } else {
         clock_use_host(offset_for(cfg.clock));
@@ -207,7 +232,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
         if (!fe) {
             std::fprintf(stderr, "%s: %s\n", program.name, error.c_str());
             host_shutdown();
-            return 1;
+            return HOST_EXIT_NO_DISPLAY;
         }
         front_end_install(std::move(fe));
     }
@@ -218,7 +243,7 @@ int host_run(int argc, char** argv, const HostProgram& program) {
             std::fprintf(stderr, "%s: cannot change to the folder %s: %s\n", program.name,
                          run_dir.c_str(), ec.message().c_str());
             host_shutdown();
-            return BAD_USAGE_EXIT_CODE;
+            return HOST_EXIT_NOT_FOUND;
         }
     }
 

@@ -17,6 +17,11 @@ struct HostProgram {
     // for it beside the executable (../share/belvu) and in $XDG_DATA_DIRS/belvu and runs the
     // program there. Null: the program runs where it was started.
     const char* data_file = nullptr;
+    // Headless without --clock, the PC clock is the host's own instead of the virtual one
+    // (belvu --render draws "now").
+    bool headless_host_clock = false;
+    // More lines for --help: options the program's main() takes before the host's.
+    const char* extra_usage = nullptr;
 };
 
 // Parses the host command line, starts the chosen front end, changes to --dir, runs the
@@ -35,7 +40,8 @@ struct HostConfig {
     bool no_mouse = false;     // --no-mouse
     bool no_vga = false;       // --no-vga
     std::string text_log_path; // --text-log
-    std::vector<std::string> drives; // --drive X=DIR (setup only)
+    std::vector<std::string> drives; // --drive X=DIR[,DIR2...] (setup only)
+    char from_drive = 'C';           // --from X (setup only)
 };
 
 // For tests: brings up the headless front end without running a program, and back down.

@@ -33,7 +33,7 @@ void text_log_close() {
 }
 
 // Resets every emulated device and applies the options both front ends share.
-bool host_configure(const HostConfig& cfg, std::string* error) {
+bool host_configure(const HostConfig& cfg, std::string* error, bool* not_found) {
     vga_configure(!cfg.no_vga);
     vga_reset();
     farheap_reset();
@@ -41,8 +41,10 @@ bool host_configure(const HostConfig& cfg, std::string* error) {
     kbd_reset();
     mouse_configure(!cfg.no_mouse);
     mouse_reset();
-    if (!drives_configure(cfg.drives, error)) return false;
-    return text_log_open(cfg.text_log_path, error);
+    if (!drives_configure(cfg.drives, cfg.from_drive, error)) return false;
+    if (text_log_open(cfg.text_log_path, error)) return true;
+    if (not_found) *not_found = true;
+    return false;
 }
 
 void host_shutdown() {

@@ -188,10 +188,10 @@
 
   const DB_NAME = 'belvu-run-folder', STORE = 'files';
   const RUN = '/run', DATA = '/data';
-  const KEEP_EVERY_MS = 1000, STORAGE_WAIT_MS = 3000;
+  const KEEP_EVERY_MS = 1000, STORAGE_WAIT_MS = 3000, COPY_LIMIT = 4096;
   let db = null;
   let stored = [];        // read before the program starts
-  const kept = new Map(); // file name -> modification time now in storage
+  const kept = new Map(); // file name -> modification time in storage (or as packed)
   let lastKeep = 0;
 
   // The browser's storage, or null without it (the program then runs without keeping files).
@@ -241,9 +241,19 @@
       kept.set(f.name, FS.lstat(RUN + '/' + f.name).mtime.getTime());
     }
     stored = [];
+    // The program saves a file only over a plain one, never through a link: the small packed
+    // files it may rewrite (views, settings) are copied, the big read-only data is linked.
     for (const name of FS.readdir(DATA)) {
       if (name === '.' || name === '..' || kept.has(name)) continue;
-      FS.symlink(DATA + '/' + name, RUN + '/' + name);
+      const from = DATA + '/' + name, to = RUN + '/' + name;
+      const st = FS.stat(from);
+      if (st.size <= COPY_LIMIT) {
+        FS.writeFile(to, FS.readFile(from));
+        FS.utime(to, st.mtime.getTime(), st.mtime.getTime());
+        kept.set(name, FS.lstat(to).mtime.getTime());
+      } else {
+        FS.symlink(from, to);
+      }
     }
   }
 

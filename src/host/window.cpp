@@ -4,7 +4,7 @@
 #include "host/host_internal.h"
 #include "host/keys.h"
 
-#include <SDL.h>
+#include "host/sdl_calls.h"
 
 #include <cctype>
 #include <cmath>
@@ -19,7 +19,6 @@ namespace host_detail {
 namespace {
 
 constexpr int ESCAPE_LIMIT = 100;
-constexpr int GIVE_UP_EXIT_CODE = 3;
 // A drawing burst longer than this is shown from host_tick_read, about one display refresh.
 constexpr Uint32 BURST_PRESENT_MS = 16;
 constexpr int AUDIO_RATE = 22050;
@@ -109,7 +108,9 @@ class WindowFrontEnd : public FrontEnd {
     void on_tick_read() override;
     void speaker_tone(uint16_t hz, uint16_t ms) override;
     void delay_ms(uint16_t ms) override;
-    void pointer_visible(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    void pointer_visible(bool shown) override {
+        sdl().SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
     void pointer_warp(int16_t x, int16_t y) override;
 
   private:
@@ -131,69 +132,74 @@ class WindowFrontEnd : public FrontEnd {
 };
 
 WindowFrontEnd::~WindowFrontEnd() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (!sdl().SDL_Quit) return; // SDL never came up
+    if (audio_) sdl().SDL_CloseAudioDevice(audio_);
+    if (texture_) sdl().SDL_DestroyTexture(texture_);
+    if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
+    if (window_) sdl().SDL_DestroyWindow(window_);
+    sdl().SDL_Quit();
 }
 
 bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // SDL would fall back to an invisible off-screen window; nobody could see or end it.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         *error = "no display: use --headless";
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
+    if (std::string why; !sdl_load(&why)) {
+        *error = "no display: use --headless (" + why + ")";
+        return false;
+    }
+    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no display: use --headless (") + sdl().SDL_GetError() + ")";
         return false;
     }
     int scale = cfg.scale;
     if (scale < 1) {
         SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+        scale = sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0
                     ? window_scale_to_fit(usable.w, usable.h)
                     : 1;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Belvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
-                               480 * scale, flags);
+    window_ = sdl().SDL_CreateWindow("Belvu", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     640 * scale, 480 * scale, flags);
     if (!window_) {
-        *error = std::string("no display: use --headless (") + SDL_GetError() + ")";
+        *error = std::string("no display: use --headless (") + sdl().SDL_GetError() + ")";
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl().SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        *error = std::string("cannot draw in the window: ") + sdl().SDL_GetError();
         return false;
     }
     // Whole-number scaling, letterboxed in full screen; pointer events arrive in 640x480.
-    SDL_RenderSetLogicalSize(renderer_, 640, 480);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    sdl().SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    sdl().SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                                       SDL_TEXTUREACCESS_STREAMING, 640, 480);
     if (!texture_) {
-        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        *error = std::string("cannot draw in the window: ") + sdl().SDL_GetError();
         return false;
     }
     {
         // Without a sound device the speaker's tones only take their time; nothing to say.
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want{}, have{};
             want.freq = AUDIO_RATE;
             want.format = AUDIO_S16SYS;
             want.channels = 1;
             want.samples = 512;
-            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (audio_) SDL_PauseAudioDevice(audio_, 0);
+            audio_ = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_) sdl().SDL_PauseAudioDevice(audio_, 0);
         }
     }
-    SDL_ShowCursor(SDL_DISABLE);
+    sdl().SDL_ShowCursor(SDL_DISABLE);
     present();
     return true;
 }
@@ -201,12 +207,12 @@ bool WindowFrontEnd::open(const HostConfig& cfg, std::string* error) {
 void WindowFrontEnd::present() {
     vga_take_dirty();
     vga_render_rgb(rgb_.data());
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), 640 * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    last_present_ = SDL_GetTicks();
+    sdl().SDL_UpdateTexture(texture_, nullptr, rgb_.data(), 640 * 3);
+    sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl().SDL_RenderClear(renderer_);
+    sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl().SDL_RenderPresent(renderer_);
+    last_present_ = sdl().SDL_GetTicks();
 }
 
 void WindowFrontEnd::handle(const SDL_Event& ev) {
@@ -223,11 +229,16 @@ void WindowFrontEnd::handle(const SDL_Event& ev) {
         const SDL_Keysym& k = ev.key.keysym;
         if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
             if (!ev.key.repeat) {
-                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool full = sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                sdl().SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             break;
         }
+        // Ctrl+F4 changes diskettes, as in the usual DOS emulators; the program never sees it.
+        // Without diskette drives it stays an ordinary key.
+        if (k.sym == SDLK_F4 && (k.mod & KMOD_CTRL) && !(k.mod & (KMOD_ALT | KMOD_SHIFT)) &&
+            drives_swap_all(!ev.key.repeat))
+            break;
         const std::string name = key_name(k);
         if (name.empty()) break;
         unsigned mods = KEY_PLAIN;
@@ -261,7 +272,7 @@ void WindowFrontEnd::handle(const SDL_Event& ev) {
 
 void WindowFrontEnd::pump() {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) handle(ev);
+    while (sdl().SDL_PollEvent(&ev)) handle(ev);
 }
 
 // Closing the window is Escape pressed until the program ends, as a user would.
@@ -269,7 +280,7 @@ void WindowFrontEnd::closing_escape() {
     if (!closing_ || kbd_count() != 0) return;
     if (escapes_ >= ESCAPE_LIMIT)
         host_fail("host: the program did not end after the window was closed; giving up",
-                  GIVE_UP_EXIT_CODE);
+                  HOST_EXIT_SCRIPT_GAVE_UP);
     kbd_push(0x011B);
     ++escapes_;
 }
@@ -280,7 +291,7 @@ void WindowFrontEnd::idle() {
     if (kbd_count() != 0) return;
     present_if_dirty();
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) {
+    if (sdl().SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) {
         handle(ev);
         pump();
     }
@@ -289,16 +300,16 @@ void WindowFrontEnd::idle() {
 void WindowFrontEnd::wait_tick() {
     present_if_dirty();
     const int32_t start = clock_ticks_now();
-    const Uint32 began = SDL_GetTicks();
+    const Uint32 began = sdl().SDL_GetTicks();
     // The time guard only matters if the host clock stands still or jumps.
-    while (clock_ticks_now() == start && SDL_GetTicks() - began < 200) {
+    while (clock_ticks_now() == start && sdl().SDL_GetTicks() - began < 200) {
         SDL_Event ev;
-        if (SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) handle(ev);
+        if (sdl().SDL_WaitEventTimeout(&ev, clock_ms_to_next_tick())) handle(ev);
     }
 }
 
 void WindowFrontEnd::on_tick_read() {
-    const Uint32 now = SDL_GetTicks();
+    const Uint32 now = sdl().SDL_GetTicks();
     if (now - last_present_ < BURST_PRESENT_MS) return;
     pump();
     present_if_dirty();
@@ -314,20 +325,20 @@ void WindowFrontEnd::speaker_tone(uint16_t hz, uint16_t ms) {
     std::vector<int16_t> wave(static_cast<size_t>(samples));
     const int half = AUDIO_RATE / (2 * hz) > 0 ? AUDIO_RATE / (2 * hz) : 1;
     for (int i = 0; i < samples; ++i) wave[static_cast<size_t>(i)] = (i / half) % 2 ? -6000 : 6000;
-    SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
+    sdl().SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
     delay_ms(ms);
 }
 
 void WindowFrontEnd::delay_ms(uint16_t ms) {
     present_if_dirty();
-    SDL_Delay(ms);
+    sdl().SDL_Delay(ms);
     pump();
 }
 
 void WindowFrontEnd::pointer_warp(int16_t x, int16_t y) {
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
-    SDL_WarpMouseInWindow(window_, wx, wy);
+    sdl().SDL_RenderLogicalToWindow(renderer_, x, y, &wx, &wy);
+    sdl().SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
 } // namespace

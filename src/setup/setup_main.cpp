@@ -1,5 +1,6 @@
 // Start-up and shut-down of setup: the order in which its parts come up and go down, and
 // what it prints once the text screen is back.
+#include "setup/install.h"
 #include "setup/setup.h"
 
 #include <cstdio>
@@ -48,6 +49,8 @@ void setup_start() {
 
 int setup_main() {
     g_event_flags = EVENT_FLAGS_INITIAL;
+    // The drive setup was started from; a diskette drive becomes the current one.
+    install_start();
     setup_start();
     if (g_screen_ready) setup_pattern_fill();
     if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_ERROR, SITE_MOUSE_MISSING);

@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "host/host.h"
+#include "host/safe_save.h"
 #include "timekeeping/timekeeping.h"
 
 TimeSettings g_time_settings = {12, 0, SUMMER_AMERICAN, 0, -300, ZONE_DEFAULT, 0, 0, 0};
@@ -87,23 +88,11 @@ int16_t settings_load() {
     return whole;
 }
 
-// The record goes to a temporary file beside the target first, so a failed save leaves
-// the old settings whole.
+// Through the safe save, so a failed save leaves the old settings whole.
 int16_t settings_save_file(const char* path, const TimeSettings& record) {
     uint8_t bytes[TIME_SETTINGS_FILE_SIZE];
     settings_encode(record, bytes);
-    const std::string temp = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return 0;
-    bool ok = std::fwrite(bytes, 1, TIME_SETTINGS_FILE_SIZE, file) == TIME_SETTINGS_FILE_SIZE;
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return 0;
-    }
-    return 1;
+    return safe_save(path, bytes, TIME_SETTINGS_FILE_SIZE) ? 1 : 0;
 }
 
 int16_t settings_save() {

@@ -13,6 +13,7 @@
 #include "core/core.h"
 #include "features/features.h"
 #include "host/host.h"
+#include "host/safe_save.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
@@ -42,6 +43,16 @@ bool plain_name(const char* name) {
         if (c < 0x20 || c == '/' || c == '\\' || c == ':') return false;
     }
     return true;
+}
+
+// Only what the Save Name field can produce (1 to 8 letters, digits, + and -) is listed, so
+// every listed name restores and deletes the very file it came from; other files are left be.
+bool saveable_name(const std::string& base) {
+    if (base.empty() || base.size() > VIEW_NAME_MAX) return false;
+    return std::all_of(base.begin(), base.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '+' || ch == '-';
+    });
 }
 
 std::string file_name(const char* name) {
@@ -101,19 +112,13 @@ int16_t view_save(const char* name) {
     if (!plain_name(name)) return 0;
     uint8_t bytes[VIEW_FILE_SIZE];
     view_encode(bytes);
-    const std::string path = host_user_path(file_name(name));
-    const std::string temp = path + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return 0;
-    bool ok = std::fwrite(bytes, 1, VIEW_FILE_SIZE, file) == VIEW_FILE_SIZE;
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return 0;
-    }
-    return 1;
+    return safe_save(host_user_path(file_name(name)), bytes, VIEW_FILE_SIZE) ? 1 : 0;
+}
+
+int16_t view_save_reported(const char* name, int16_t site) {
+    if (view_save(name) == 1) return 1;
+    error_add(MSG_COULD_NOT_WRITE, SEV_WARN, site);
+    return 0;
 }
 
 int16_t view_restore(const char* name) {
@@ -155,14 +160,10 @@ int view_list(char names[VIEW_LIST_MAX][VIEW_NAME_MAX + 1]) {
     for (const std::string& folder : folders) {
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             if (!it->is_regular_file(ec)) continue;
-            std::string file = it->path().filename().string();
-            if (file.size() < 4) continue;
-            std::string ext = file.substr(file.size() - 4);
-            std::transform(ext.begin(), ext.end(), ext.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (ext != ".stt") continue;
-            file = file.substr(0, std::min(file.find('.'), VIEW_NAME_MAX));
-            if (!file.empty()) found.push_back(file);
+            const std::string file = it->path().filename().string();
+            if (file.size() < 4 || file.compare(file.size() - 4, 4, ".stt") != 0) continue;
+            const std::string base = file.substr(0, file.size() - 4);
+            if (saveable_name(base)) found.push_back(base);
         }
         ec.clear();
     }

@@ -55,9 +55,11 @@ void view_encode(uint8_t out[VIEW_FILE_SIZE]);
 bool view_decode(const uint8_t in[VIEW_FILE_SIZE]);
 
 // 1 on success; 0 when the name is empty or not a plain file name, or the file cannot be
-// written whole. Writes "<name>.stt.tmp" and renames it over the old file, so a failed save
-// leaves the old view as it was.
+// written whole. Goes through the safe save, so a failed save leaves the old view as it was.
 int16_t view_save(const char* name);
+// view_save, and when it fails a Warn record "Could Not Write File" with the caller's site,
+// which the feature line shows while the screen is up and the sign-off prints at the end.
+int16_t view_save_reported(const char* name, int16_t site);
 // 1 on success; 0 when the name is empty or the file cannot be opened; -1 when the file is not
 // a saved view (a magic number missing, or shorter than 358 bytes); then nothing changes. On
 // success the clock goes to real time when it was saved in sync, else continues the saved
@@ -65,6 +67,7 @@ int16_t view_save(const char* name);
 int16_t view_restore(const char* name);
 // 1 when the file was removed; 0 for an empty name, "start" in any letter case, or a failure.
 int16_t view_delete(const char* name);
-// The base names (up to 8 characters, taken up to the first '.') of at most 16 files
-// "*.stt" of the current folder, in name order; returns how many.
+// The base names of at most 16 files "NAME.stt" of the current folder whose NAME the Save
+// Name field could have produced (1 to 8 letters, digits, + or -), in name order; returns
+// how many. Other files are not listed, so no entry restores or deletes another file.
 int view_list(char names[VIEW_LIST_MAX][VIEW_NAME_MAX + 1]);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "belvu_run.h"
+#include "host/png.h"
 #include "timekeeping/timekeeping.h"
 
 namespace {
@@ -219,6 +220,55 @@ TEST(AppViews, DamagedStartViewStopsTheProgram) {
     EXPECT_TRUE(status_lines(run).empty());
 }
 
+// A damaged start view with the clock stopped and its minutes far apart: the status-line
+// test subtracts them and must not overflow (the sanitizer build stops on it).
+TEST(AppViews, FarApartClockMinutesInAStartViewDoNotOverflow) {
+    std::vector<uint8_t> bytes = view_after_keys("far-minutes-source", {});
+    ASSERT_EQ(bytes.size(), 358u);
+    const auto put32 = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    constexpr size_t clock_at = 104;
+    put32(clock_at + 4, 0x80000010u);  // shown_minutes, far below
+    put32(clock_at + 20, 0x7FFFFF00u); // sim_minutes, far above
+    bytes[clock_at + 28] = 0;          // speed: stopped
+    bytes[clock_at + 29] = 0;
+    bytes[clock_at + 30] = 0; // in_sync: no
+    bytes[clock_at + 31] = 0;
+    const std::string dir = run_folder("far-minutes");
+    file_write(dir + "/start.stt", bytes);
+    const BelvuRun run = run_belvu(dir, {"wait 2", "key Escape"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+    EXPECT_FALSE(status_lines(run).empty());
+}
+
+// last.stt cannot be written at the end (a folder stands in its place): the old thing stays,
+// a warning record says so instead of the sign-off, and nothing is left behind.
+TEST(AppViews, AFailedSaveOfLastIsReportedAndLeavesNothingBehind) {
+    const std::string dir = run_folder("last-blocked");
+    std::filesystem::create_directory(dir + "/last.stt");
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        // The run's own files (script, output, text log) are the test harness's.
+        const std::vector<std::string> harness = {"err.txt", "out.txt", "rc.txt", "run.script",
+                                                  "text.log"};
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename();
+            if (std::find(harness.begin(), harness.end(), name) == harness.end())
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    const BelvuRun run = run_belvu(dir, {"key Escape"});
+    EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, "*Warn *: Could Not Write File, 0, ID 931\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/last.stt"));
+    EXPECT_EQ(entries(), before) << "a temporary or a partial file was left";
+}
+
 // The demonstration view: the eye at 5000 km and the clock five minutes behind, so each
 // restore shows 11:55 again.
 class AppIdle : public ::testing::Test {
@@ -290,8 +340,9 @@ constexpr const char* CLICK_TIME_TITLE = "click 556 44";
 // then copied into tests/golden by hand.
 void expect_golden(const std::string& dir, const std::string& shot) {
     const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
-    EXPECT_TRUE(same_file(dir + "/" + shot, golden))
-        << dir << "/" << shot << " differs from " << golden;
+    std::string why;
+    EXPECT_TRUE(host_png_same_picture(dir + "/" + shot, golden, &why))
+        << dir << "/" << shot << " differs from " << golden << ": " << why;
 }
 
 TEST(AppScreen, TitlePictureThenGlobeMatchTheirGoldens) {

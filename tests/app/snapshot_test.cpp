@@ -1,10 +1,12 @@
 #include "app/app.h"
 #include "core/core.h"
 #include "host/run.h"
+#include "host/safe_save.h"
 #include "host/vga.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,27 @@ TEST_F(Snapshot, AFolderThatCannotBeWrittenIsAWarningNotASilentSuccess) {
     EXPECT_EQ(g_error_log.records[0].site, 930);
     EXPECT_EQ(g_error_log.records[0].severity, SEV_WARN);
     fs::current_path(dir_);
+}
+
+long full_disk_write(int, const void*, size_t size) {
+    // A few bytes go, then the disk is full: the old code left this partial file behind.
+    static bool first = true;
+    first = !first;
+    if (!first) return static_cast<long>(size < 100 ? size : 100);
+    errno = ENOSPC;
+    return -1;
+}
+
+TEST_F(Snapshot, AFullDiskLeavesNoPartialSnapshotAndSaysSo) {
+    safe_save_set_write_for_tests(full_disk_write);
+    const std::string name = snapshot_write();
+    safe_save_set_write_for_tests(nullptr);
+    EXPECT_EQ(name, "");
+    ASSERT_EQ(error_log_count(g_error_log), 1);
+    EXPECT_EQ(g_error_log.records[0].message, MSG_COULD_NOT_WRITE);
+    EXPECT_EQ(g_error_log.records[0].site, 930);
+    EXPECT_EQ(g_error_log.records[0].severity, SEV_WARN);
+    EXPECT_TRUE(fs::is_empty(dir_)) << "a partial snapshot or a temporary was left";
 }
 
 } // namespace

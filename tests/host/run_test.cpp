@@ -56,7 +56,7 @@ TEST_F(RunTest, ScriptKeysReachTheProgramAndEscapeEndsIt) {
 TEST_F(RunTest, StubbornProgramIsGivenUpWithAnError) {
     script("key s\n");
     const Result r = run("--headless --script test.script");
-    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.exit_code, 65);
     EXPECT_NE(r.err.find("did not end"), std::string::npos) << r.err;
 }
 
@@ -103,31 +103,37 @@ TEST_F(RunTest, ScriptLeftOverWhenTheProgramEndsEarlyIsReported) {
     EXPECT_NE(r.err.find("2 script steps not carried out"), std::string::npos) << r.err;
 }
 
+// The host's own failures have codes no count of error records reaches: 64 bad usage,
+// 66 a needed file or folder missing (a folder given as a script is no script).
 TEST_F(RunTest, BadCommandLinesAreRefusedClearly) {
     script("bogus line\n");
+    fs::create_directories(dir / "a-folder");
     struct Case {
         const char* args;
+        int exit_code;
         const char* message;
     } cases[] = {
-        {"--frobnicate", "unknown option \"--frobnicate\""},
-        {"--scale 0", "--scale takes a whole number from 1 to 8"},
-        {"--scale 9", "--scale takes a whole number from 1 to 8"},
-        {"--heap 12", "--heap takes kilobytes from 64 to 1048576"},
-        {"--heap lots", "--heap takes kilobytes"},
-        {"--clock 2001-02-30T00:00", "--clock takes a local time"},
-        {"--clock", "--clock needs a value"},
-        {"--headless=yes", "--headless takes no value"},
-        {"--script test.script", "--script works with --headless only"},
-        {"--headless --script missing.script", "cannot read the script missing.script"},
-        {"--headless --script test.script", "test.script line 1: unknown command \"bogus\""},
-        {"--headless --dir /nonexistent-belvu-dir", "cannot change to the folder"},
-        {"--headless --drive Q", "--drive takes X=DIR"},
-        {"--headless --drive 1=/tmp", "--drive takes X=DIR"},
-        {"--headless --drive C=/nonexistent-belvu-dir", "is not a folder"},
+        {"--frobnicate", 64, "unknown option \"--frobnicate\""},
+        {"--scale 0", 64, "--scale takes a whole number from 1 to 8"},
+        {"--scale 9", 64, "--scale takes a whole number from 1 to 8"},
+        {"--heap 12", 64, "--heap takes kilobytes from 64 to 1048576"},
+        {"--heap lots", 64, "--heap takes kilobytes"},
+        {"--clock 2001-02-30T00:00", 64, "--clock takes a local time"},
+        {"--clock", 64, "--clock needs a value"},
+        {"--headless=yes", 64, "--headless takes no value"},
+        {"--script test.script", 64, "--script works with --headless only"},
+        {"--headless --script test.script", 64, "test.script line 1: unknown command \"bogus\""},
+        {"--headless --drive Q", 64, "--drive takes X=DIR"},
+        {"--headless --drive 1=/tmp", 64, "--drive takes X=DIR"},
+        {"--headless --drive C=/nonexistent-belvu-dir", 64, "is not a folder"},
+        {"--headless --script missing.script", 66, "cannot read the script missing.script"},
+        {"--headless --script a-folder", 66, "cannot read the script a-folder"},
+        {"--headless --dir /nonexistent-belvu-dir", 66, "cannot change to the folder"},
+        {"--headless --text-log no-such-folder/t.log", 66, "cannot open the text log"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
-        EXPECT_EQ(r.exit_code, 2) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_EQ(r.out, "") << c.args << ": the program must not start";
     }
@@ -214,12 +220,14 @@ TEST_F(RunTest, HelpVersionAndNoDisplay) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
     EXPECT_NE(r.out.find("--drive X=DIR"), std::string::npos);
+    for (const char* code : {"64", "65", "66", "69"})
+        EXPECT_NE(r.out.find(code), std::string::npos) << "exit code " << code << " explained";
     r = run("--version");
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "host-probe 0.1\n");
     r = run(""); // the window front end, with no display to open
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.exit_code, 69);
         EXPECT_NE(r.err.find("no display: use --headless"), std::string::npos) << r.err;
     }
 }

@@ -15,6 +15,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "frame_setup.h"
+#include "host/png.h"
 #include "host/run.h"
 #include "render/render.h"
 
@@ -70,11 +71,6 @@ std::vector<GoldenCase> golden_cases(const std::string& map) {
     return v;
 }
 
-std::vector<uint8_t> file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(RenderGolden, FramesMatchTheReviewedPictures) {
     const fs::path out = fs::path(BELVU_BINARY_DIR) / "render-goldens";
     fs::create_directories(out);
@@ -98,8 +94,9 @@ TEST(RenderGolden, FramesMatchTheReviewedPictures) {
             ADD_FAILURE() << "no golden yet; look at " << shot;
             continue;
         }
-        EXPECT_TRUE(file_bytes(golden) == file_bytes(shot))
-            << "differs from the golden; look at " << shot;
+        std::string why;
+        EXPECT_TRUE(host_png_same_picture(golden.string(), shot.string(), &why))
+            << "differs from the golden (" << why << "); look at " << shot;
     }
 }
 

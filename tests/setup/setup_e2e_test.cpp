@@ -104,10 +104,11 @@ TEST(SetupMenus, HelpEntriesShowTheirTopics) {
 }
 
 TEST(SetupMenus, InstallingSaysItComesFromDiskettes) {
+    // Started from the hard disk (no --from): the installer says it needs the diskettes.
     const std::string dir = setup_folder("installing");
     const BelvuRun run = run_setup(dir, {click_menu(4)});
     EXPECT_GE(drawn_index(run, 16, 89, "Start Installing"), 0);
-    EXPECT_TRUE(drawn(run, "Belvu is installed from its diskettes."));
+    EXPECT_TRUE(drawn(run, "Belvu can only be installed from diskettes."));
 }
 
 } // namespace
@@ -118,8 +119,9 @@ namespace {
 // then copied into tests/golden by hand.
 void expect_golden(const std::string& dir, const std::string& shot) {
     const std::string golden = std::string(BELVU_SOURCE_DIR) + "/tests/golden/" + shot;
-    EXPECT_TRUE(same_file(dir + "/" + shot, golden))
-        << dir << "/" << shot << " differs from " << golden;
+    std::string why; // by pixels and palette: the encoding may change, the picture not
+    EXPECT_TRUE(host_png_same_picture(dir + "/" + shot, golden, &why))
+        << dir << "/" << shot << " differs from " << golden << ": " << why;
 }
 
 // Rows y0..y1 of a shot, as RGB bytes.

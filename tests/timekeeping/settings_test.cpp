@@ -1,10 +1,12 @@
 // custime.dat: the 11-byte record field by field, missing, short and odd files, and saves
 // that fail without harming the file already there.
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "host/safe_save.h"
 #include "time_fixture.h"
 
 namespace {
@@ -247,20 +249,27 @@ TEST_F(CustimeFile, FailedSaveReportsAndLeavesTheOldFileWhole) {
     EXPECT_EQ(settings_save_file("no-such-folder/custime.dat", s), 0);
     EXPECT_FALSE(fs::exists("no-such-folder"));
 
-    // The temporary file cannot be opened: a folder stands in its place.
+    // What is planted at the old temporary name is neither followed nor in the way.
     write_bytes(TIME_SETTINGS_FILE, old_bytes);
-    fs::create_directory(temp);
-    EXPECT_EQ(settings_save(), 0);
-    EXPECT_EQ(read_bytes(TIME_SETTINGS_FILE), old_bytes);
+    write_bytes("victim", {7, 7, 7});
+    fs::create_symlink("victim", temp);
+    EXPECT_EQ(settings_save(), 1);
+    EXPECT_EQ(read_bytes("victim"), (std::vector<uint8_t>{7, 7, 7}));
+    EXPECT_TRUE(fs::is_symlink(temp));
     fs::remove(temp);
 
-    // The device is full: the write is buffered, the flush fails.
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", temp);
-        EXPECT_EQ(settings_save(), 0);
-        EXPECT_EQ(read_bytes(TIME_SETTINGS_FILE), old_bytes);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "temporary left behind";
-    }
+    // The disk is full: the old file stays whole and no temporary is left.
+    write_bytes(TIME_SETTINGS_FILE, old_bytes);
+    safe_save_set_write_for_tests([](int, const void*, size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    });
+    EXPECT_EQ(settings_save(), 0);
+    safe_save_set_write_for_tests(nullptr);
+    EXPECT_EQ(read_bytes(TIME_SETTINGS_FILE), old_bytes);
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << "temporary left behind: " << e.path();
 
     // The rename fails: the target is a folder that is not empty.
     fs::remove(TIME_SETTINGS_FILE);
@@ -268,7 +277,6 @@ TEST_F(CustimeFile, FailedSaveReportsAndLeavesTheOldFileWhole) {
     write_bytes(fs::path(TIME_SETTINGS_FILE) / "inside", {9});
     EXPECT_EQ(settings_save(), 0);
     EXPECT_TRUE(fs::is_directory(TIME_SETTINGS_FILE));
-    EXPECT_FALSE(fs::exists(temp)) << "temporary left behind";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "features/features.h"
 #include "host/host.h"
 #include "host/run.h"
+#include "host/safe_save.h"
 #include "render/render.h"
 #include "timekeeping/timekeeping.h"
 #include "views/views.h"
@@ -305,15 +307,26 @@ TEST_F(Views, ListHoldsAtMostSixteenNames) {
     EXPECT_EQ(seen.size(), 16u);
 }
 
-TEST_F(Views, ListCutsNamesAtTheDotAndEightCharacters) {
-    write_bytes("averylongname.stt", {1});
-    write_bytes("two.dots.stt", {1});
-    write_bytes("UPPER.STT", {1});
-    write_bytes("plain.stt.tmp", {1});
+// Only names the Save Name field can make are listed: a cut name would restore or delete
+// another file ("a.b.stt" listed as "a" chose "a.stt").
+TEST_F(Views, ListShowsOnlyNamesASaveCanMake) {
+    for (const char* f :
+         {"averylongname.stt", "two.dots.stt", "UPPER.STT", "plain.stt.tmp", "sp ace.stt", ".stt",
+          "under_s.stt", "two.stt", "Mixed9.stt", "ok-1+2.stt", "eightch8.stt"})
+        write_bytes(f, {1});
     char names[VIEW_LIST_MAX][VIEW_NAME_MAX + 1];
-    ASSERT_EQ(view_list(names), 3);
-    std::set<std::string> got(names, names + 3);
-    EXPECT_EQ(got, (std::set<std::string>{"averylon", "two", "UPPER"}));
+    const int n = view_list(names);
+    const std::vector<std::string> got(names, names + n);
+    EXPECT_EQ(got, (std::vector<std::string>{"Mixed9", "eightch8", "ok-1+2", "two"}));
+    // Deleting a listed name removes that file and no other.
+    EXPECT_EQ(view_delete("two"), 1);
+    EXPECT_TRUE(fs::exists("two.dots.stt"));
+    EXPECT_FALSE(fs::exists("two.stt"));
+}
+
+long full_disk_write(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
 }
 
 // Tests run as root, where permissions stop nothing; each case blocks the save another way.
@@ -321,31 +334,46 @@ TEST_F(Views, FailedSaveLeavesTheOldFileWhole) {
     const Bytes old_bytes(VIEW_FILE_SIZE, 0x5A);
     set_distinct_view();
 
-    // The temporary file cannot be created: a folder stands in its place.
+    // A full disk: the old file stays, no temporary is left, and the reporting save says so.
     write_bytes("keep.stt", old_bytes);
-    fs::create_directory("keep.stt.tmp");
+    safe_save_set_write_for_tests(full_disk_write);
     EXPECT_EQ(view_save("keep"), 0);
+    error_log_init(g_error_log);
+    EXPECT_EQ(view_save_reported("keep", 931), 0);
+    safe_save_set_write_for_tests(nullptr);
+    ASSERT_EQ(error_log_count(g_error_log), 1);
+    EXPECT_EQ(g_error_log.records[0].message, MSG_COULD_NOT_WRITE);
+    EXPECT_EQ(g_error_log.records[0].severity, SEV_WARN);
+    EXPECT_EQ(g_error_log.records[0].site, 931);
+    error_log_init(g_error_log);
     EXPECT_EQ(read_bytes("keep.stt"), old_bytes);
-    fs::remove("keep.stt.tmp");
 
-    // The device is full: the buffered write fails at the flush.
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", "keep.stt.tmp");
-        EXPECT_EQ(view_save("keep"), 0);
-        EXPECT_EQ(read_bytes("keep.stt"), old_bytes);
-        EXPECT_FALSE(fs::exists(fs::symlink_status("keep.stt.tmp"))) << "temporary left behind";
-    }
-
-    // The rename fails: the target is a folder that is not empty.
+    // The target is a folder: it is not replaced.
     fs::create_directory("dir.stt");
     write_bytes("dir.stt/inside", {9});
     EXPECT_EQ(view_save("dir"), 0);
     EXPECT_TRUE(fs::is_directory("dir.stt"));
-    EXPECT_FALSE(fs::exists("dir.stt.tmp")) << "temporary left behind";
+
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"dir.stt", "keep.stt"})) << "temporary left behind";
 
     // And a save that can succeed replaces the old file whole.
     EXPECT_EQ(view_save("keep"), 1);
     EXPECT_EQ(read_bytes("keep.stt"), live_bytes());
+}
+
+// A link planted at the old temporary name once cut the file it pointed to.
+TEST_F(Views, ALinkAtTheOldTemporaryNameIsNotFollowed) {
+    const Bytes world(4000, 0x77);
+    write_bytes("world.glo", world);
+    fs::create_symlink("world.glo", "last.stt.tmp");
+    set_distinct_view();
+    EXPECT_EQ(view_save("last"), 1);
+    EXPECT_EQ(read_bytes("world.glo"), world);
+    EXPECT_EQ(read_bytes("last.stt"), live_bytes());
+    EXPECT_TRUE(fs::is_symlink("last.stt.tmp"));
 }
 
 TEST(ColourSettings, DefaultsAndTables) {

@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "host/host.h"
 #include "host/run.h"
+#include "host/safe_save.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -157,10 +158,7 @@ bool landscape_picture() {
     const std::string base =
         (std::filesystem::temp_directory_path() / "belvu-display-demo").string();
     const std::string name = base + ".rlx";
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    std::fclose(f);
+    const bool written = safe_save(name, bytes);
     const bool shown = written && picture_show(base.c_str(), false);
     std::remove(name.c_str());
     draw_rect_outline(6, 302, 313, 473, 15, -1);

@@ -1,6 +1,7 @@
 // infoc: writes the text compiler's source of the information topics (one per country) from
 // the pinned country sources.
 //   infoc --sources NODE_MODULES [--notes FILE] -o OUT.txt
+#include "host/safe_save.h"
 #include "infoc/sources.h"
 #include "infoc/topics.h"
 
@@ -15,18 +16,9 @@ namespace {
 
 const char* const USAGE = "usage: infoc --sources NODE_MODULES [--notes FILE] -o OUT.txt\n";
 
-// Writes through a temporary file renamed into place, so a failed run leaves no half file.
-bool write_file(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
+// Through the safe save: a failed run leaves the old output whole and no temporary behind.
+bool write_file(const std::string& path, const std::string& text, std::string* why) {
+    return safe_save(path, text, why);
 }
 
 int run(const std::string& sources_dir, const std::string& notes_path, const std::string& out) {
@@ -59,8 +51,8 @@ int run(const std::string& sources_dir, const std::string& notes_path, const std
     for (const std::string& n : report.key_clashes)
         std::fprintf(stderr, "infoc: warning: \"%s\" keys like an earlier topic\n", n.c_str());
     if (!ok) return 1;
-    if (!write_file(out, topics_source(topics))) {
-        std::fprintf(stderr, "infoc: cannot write %s\n", out.c_str());
+    if (std::string why; !write_file(out, topics_source(topics), &why)) {
+        std::fprintf(stderr, "infoc: %s\n", why.c_str());
         return 1;
     }
     size_t keys = 0, facts = 0, mapped = 0;

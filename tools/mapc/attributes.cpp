@@ -45,7 +45,7 @@ std::string ascii_name(const std::string& s) {
 }
 
 CountryFacts country_facts_load(const std::string& countries_json, const std::string& zones_js,
-                                std::vector<std::string>* warnings) {
+                                std::vector<std::string>* errors) {
     CountryFacts facts;
     std::string text;
     if (read_text_file(countries_json, &text)) {
@@ -59,10 +59,10 @@ CountryFacts country_facts_load(const std::string& countries_json, const std::st
                     facts.name[n] = c["name"]["common"].get<std::string>();
             }
         } else {
-            warnings->push_back(countries_json + ": not a JSON array");
+            errors->push_back(countries_json + ": not a JSON array");
         }
     } else {
-        warnings->push_back(countries_json + ": cannot be read");
+        errors->push_back(countries_json + ": cannot be read");
     }
     if (read_text_file(zones_js, &text)) {
         const std::string lead = "timezones: /* @__PURE__ */ JSON.parse(\"";
@@ -103,13 +103,13 @@ CountryFacts country_facts_load(const std::string& countries_json, const std::st
                     }
                 }
             } else {
-                warnings->push_back(zones_js + ": zone table is not JSON");
+                errors->push_back(zones_js + ": zone table is not JSON");
             }
         } else {
-            warnings->push_back(zones_js + ": no zone table found");
+            errors->push_back(zones_js + ": no zone table found");
         }
     } else {
-        warnings->push_back(zones_js + ": cannot be read");
+        errors->push_back(zones_js + ": cannot be read");
     }
     return facts;
 }

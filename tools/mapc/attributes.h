@@ -34,10 +34,10 @@ struct CountryFacts {
 };
 
 // Reads world-countries' countries.json and the zone table inside countries-and-timezones'
-// dist/index.js (a JSON literal; the script itself is never run). Missing files give empty
-// facts and a warning.
+// dist/index.js (a JSON literal; the script itself is never run). A file that is missing or
+// damaged adds a line to *errors: the map needs both.
 CountryFacts country_facts_load(const std::string& countries_json, const std::string& zones_js,
-                                std::vector<std::string>* warnings);
+                                std::vector<std::string>* errors);
 
 // Political numbers 1..5, no two countries that share an arc alike. Returns one per country.
 std::vector<uint8_t> political_colouring(const PlanarMap& map, int country_count);

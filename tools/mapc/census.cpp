@@ -52,6 +52,7 @@ PlaceCensus census_of_dir(const std::string& dir, std::vector<std::string>* erro
         MapMemorySource src(bytes.data(), bytes.size());
         if (!registry_read(src, registry)) {
             errors->push_back("geofiles.reg does not read back");
+            registry_free(registry); // a table that failed keeps its blocks until freed
             return census;
         }
     }

@@ -228,7 +228,8 @@ void check_region_rings(const std::string& name, const Region& r, CheckReport* r
         if (cls == 0) continue; // line arcs bound nothing
         ArcWalk w = arc_walk_begin(r, a);
         End s{w.lon, w.lat, arc_min_level(a), arc_side_a(a), arc_side_b(a), cls};
-        while (arc_walk_next(w)) {}
+        while (arc_walk_next(w)) {
+        }
         End e = s;
         e.lon = w.lon;
         e.lat = w.lat;
@@ -267,7 +268,7 @@ void check_region_rings(const std::string& name, const Region& r, CheckReport* r
     }
     if (reported > 20)
         rep->open_rings.push_back(name + ".geo: " + std::to_string(reported - 20) +
-                              " more open ring ends");
+                                  " more open ring ends");
 }
 
 // Detail levels as the renderer leaves them with the eye straight above (lon, lat).
@@ -315,6 +316,7 @@ CheckReport map_check(const std::string& dir, const Topology& topo, const Countr
         MapMemorySource src(bytes.data(), bytes.size());
         if (!registry_read(src, registry)) {
             rep.errors.push_back("geofiles.reg does not read back");
+            registry_free(registry); // a table that failed keeps its blocks until freed
             return rep;
         }
     }

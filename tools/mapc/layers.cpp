@@ -187,7 +187,7 @@ void layer_add_ring_arcs(PlanarMap* map, const std::vector<GeoPoint>& ring, int 
 
 LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_dir,
                        const std::vector<MapPoint>& points, PlanarMap* map,
-                       std::vector<AreaAttributes>* attrs, std::vector<std::string>* warnings) {
+                       std::vector<AreaAttributes>* attrs, std::vector<std::string>* errors) {
     LayerReport rep;
     // City lights, under the lakes (a lower class), so a lake shore city keeps its water.
     for (const MapPoint& p : points) {
@@ -199,7 +199,7 @@ LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_di
             ++rep.metros;
     }
     auto lakes = places_load_lakes(places_dir + "/lakes.csv", mwdb_dir + "/PLAKE.PNT");
-    if (!lakes.ok()) warnings->push_back("lakes: " + lakes.error);
+    if (!lakes.ok()) errors->push_back("lakes: " + lakes.error);
     for (const Lake& l : lakes.items) {
         // A lake the source has no ring of its own for is left out rather than drawn round.
         if (l.outline_is_circle || l.outline.size() < 4) {
@@ -213,7 +213,7 @@ LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_di
             ++rep.lakes;
     }
     auto rivers = places_load_rivers(places_dir + "/rivers.csv", mwdb_dir + "/RIVER.PNT");
-    if (!rivers.ok()) warnings->push_back("rivers: " + rivers.error);
+    if (!rivers.ok()) errors->push_back("rivers: " + rivers.error);
     for (const River& r : rivers.items) {
         if (r.lines.empty()) {
             ++rep.rivers_without_line;

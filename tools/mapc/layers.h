@@ -48,7 +48,8 @@ void layer_add_ring_arcs(PlanarMap* map, const std::vector<GeoPoint>& ring, int 
                          uint8_t edge);
 
 // Lakes and rivers from the lists in places_dir (outlines from mwdb_dir), lights around the
-// large cities among `points`.
+// large cities among `points`. A list or outline source that is missing or damaged adds a
+// line to *errors.
 LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_dir,
                        const std::vector<MapPoint>& points, PlanarMap* map,
-                       std::vector<AreaAttributes>* attrs, std::vector<std::string>* warnings);
+                       std::vector<AreaAttributes>* attrs, std::vector<std::string>* errors);

@@ -1,5 +1,6 @@
 // mapc: builds world.glo, geofiles.reg and the region files from the pinned sources, or
 // checks files already built (--check). tools/mapc/README.md explains the choices.
+#include "host/safe_save.h"
 #include "mapc/attributes.h"
 #include "mapc/census.h"
 #include "mapc/check.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,10 +62,16 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
         std::fprintf(stderr, "mapc: %s: %s\n", path.c_str(), e.what());
         return false;
     }
-    std::vector<std::string> warnings;
+    // A source the files are built from that is missing or damaged stops the run before any
+    // file is written: a map quietly built without it would replace a good one.
+    std::vector<std::string> warnings, errors;
+    const auto sources_whole = [&errors] {
+        for (const auto& e : errors) std::fprintf(stderr, "mapc: %s\n", e.c_str());
+        return errors.empty();
+    };
     in->facts = country_facts_load(sources + "/world-countries/countries.json",
-                                   sources + "/countries-and-timezones/dist/index.js", &warnings);
-    for (const auto& w : warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
+                                   sources + "/countries-and-timezones/dist/index.js", &errors);
+    if (!sources_whole()) return false;
     if (!build) return true;
     in->map = planar_build(in->topo, {});
     for (const auto& w : in->map.warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
@@ -72,14 +81,17 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
         PointSources ps;
         ps.node_modules = sources;
         ps.places_dir = places;
-        in->points = points_load(ps, in->map, in->topo, in->facts, &warnings);
+        in->points = points_load(ps, in->map, in->topo, in->facts, &warnings, &errors);
+        if (!sources_whole()) return false;
         StatesReport sr = states_add(STATES_DCW_FILE, sources + "/..", in->topo, in->facts,
-                                     &in->map, &in->attrs, &in->points, &warnings);
+                                     &in->map, &in->attrs, &in->points, &errors);
+        if (!sources_whole()) return false;
         std::printf("mapc: %d states of %d countries, %d rings, %d points; %d places under "
                     "their state\n",
                     sr.states, sr.countries, sr.rings, sr.points, sr.places_in_states);
         LayerReport lr =
-            layers_add(places, PLACES_MWDB_DIR, in->points, &in->map, &in->attrs, &warnings);
+            layers_add(places, PLACES_MWDB_DIR, in->points, &in->map, &in->attrs, &errors);
+        if (!sources_whole()) return false;
         for (const auto& w : warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
         std::printf("mapc: %zu points; %d city lights, %d lakes (%d without an outline of their "
                     "own, left out), %d rivers in %d pieces (%d without a line)\n",
@@ -105,14 +117,12 @@ bool census_report(const std::string& dir, const std::vector<CapitalWanted>& cap
     return errors.empty() && missing.empty() && census.cities.size() >= CENSUS_CITIES_MIN;
 }
 
-// Writes through a temporary file renamed into place, so a failed run leaves no half file.
+// Through the safe save: a failed run leaves the old output whole and no temporary behind.
 bool write_text(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok) return false;
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    std::string why;
+    if (safe_save(path, text, &why)) return true;
+    std::fprintf(stderr, "mapc: %s\n", why.c_str());
+    return false;
 }
 
 int run_build(const std::string& sources, const std::string& places, const std::string& out,
@@ -124,33 +134,43 @@ int run_build(const std::string& sources, const std::string& places, const std::
     std::vector<BuiltRegion> regions = regions_plan(in.map, in.attrs, in.points, &errors);
     for (const auto& e : errors) std::fprintf(stderr, "mapc: %s\n", e.c_str());
     if (!errors.empty()) return 1;
+    // Every file is made in memory first, so a region that cannot be written leaves all the
+    // old files as they were rather than a mix of old and new.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     std::vector<RegistryEntry> entries;
     for (const BuiltRegion& r : regions) {
         std::vector<uint8_t> bytes;
-        std::string why = mapwrite_region(r.contents, &bytes);
-        if (why.empty()) why = mapwrite_save(out + "/" + r.plan.name + ".geo", bytes);
+        const std::string why = mapwrite_region(r.contents, &bytes);
         if (!why.empty()) {
             std::fprintf(stderr, "mapc: %s.geo: %s\n", r.plan.name.c_str(), why.c_str());
             return 1;
         }
+        files.emplace_back(r.plan.name + ".geo", std::move(bytes));
         entries.push_back({r.plan.bounds, r.plan.name});
     }
     std::vector<uint8_t> bytes;
     std::string why = mapwrite_registry(entries, &bytes);
-    if (why.empty()) why = mapwrite_save(out + "/geofiles.reg", bytes);
     int world_points = 0;
     size_t world_areas = 0, world_names = 0;
     if (why.empty()) {
+        files.emplace_back("geofiles.reg", std::move(bytes));
         std::vector<uint8_t> w;
         WorldContents wc = world_build(in.map, in.attrs, in.points, &world_points);
         world_areas = wc.areas.size();
         world_names = wc.names.size();
         why = mapwrite_world(wc, &w);
-        if (why.empty()) why = mapwrite_save(out + "/world.glo", w);
+        if (why.empty()) files.emplace_back("world.glo", std::move(w));
     }
     if (!why.empty()) {
         std::fprintf(stderr, "mapc: %s\n", why.c_str());
         return 1;
+    }
+    for (const auto& [name, contents] : files) {
+        why = mapwrite_save(out + "/" + name, contents);
+        if (!why.empty()) {
+            std::fprintf(stderr, "mapc: %s\n", why.c_str());
+            return 1;
+        }
     }
     size_t points = 0;
     for (const MapArc& a : in.map.arcs) points += a.pts.size();
@@ -174,10 +194,8 @@ int run_build(const std::string& sources, const std::string& places, const std::
     if (places.empty()) return 0;
     if (!city_topics.empty()) {
         CityTopicReport ctr;
-        if (!write_text(city_topics, city_topics_source(in.points, in.map, in.attrs, &ctr))) {
-            std::fprintf(stderr, "mapc: cannot write %s\n", city_topics.c_str());
+        if (!write_text(city_topics, city_topics_source(in.points, in.map, in.attrs, &ctr)))
             return 1;
-        }
         std::printf("  %d city topics (%d cities keyed like an earlier one left out)\n", ctr.topics,
                     ctr.same_key);
     }

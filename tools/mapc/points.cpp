@@ -52,7 +52,8 @@ std::vector<std::pair<std::string, int>> country_records(const PlanarMap& map, c
 
 std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
                                   const Topology& topo, const CountryFacts& facts,
-                                  std::vector<std::string>* warnings) {
+                                  std::vector<std::string>* warnings,
+                                  std::vector<std::string>* errors) {
     std::map<std::string, int> record_of;
     for (auto& [a2, i] : country_records(map, topo, facts)) record_of.emplace(a2, i);
     struct Ranked {
@@ -63,7 +64,7 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
     int orphans = 0;
     auto take = [&](const Loaded<Place>& loaded, const char* what) {
         if (!loaded.ok()) {
-            warnings->push_back(std::string(what) + ": " + loaded.error);
+            errors->push_back(std::string(what) + ": " + loaded.error);
             return;
         }
         for (const auto& w : loaded.warnings) warnings->push_back(w);
@@ -83,7 +84,7 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
     take(places_load_peaks(src.places_dir + "/peaks.csv"), "peaks");
     take(places_load_islands(src.places_dir + "/islands.csv"), "islands");
     auto water = places_load_water(src.places_dir + "/water-bodies.csv");
-    if (!water.ok()) warnings->push_back("water bodies: " + water.error);
+    if (!water.ok()) errors->push_back("water bodies: " + water.error);
     for (const WaterBody& w : water.items) {
         MapPoint m;
         m.name = w.name;

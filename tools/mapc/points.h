@@ -32,9 +32,12 @@ struct PointSources {
 
 // The national capitals of the planar map's countries come first, then water bodies, then the
 // rest by importance: the order in which the files take them until a table part is full.
+// A list that is missing or damaged adds a line to *errors; what is only left out, to
+// *warnings.
 std::vector<MapPoint> points_load(const PointSources& sources, const PlanarMap& map,
                                   const Topology& topo, const CountryFacts& facts,
-                                  std::vector<std::string>* warnings);
+                                  std::vector<std::string>* warnings,
+                                  std::vector<std::string>* errors);
 
 // The country record (whole country or the record of a cut one) of each ISO alpha-2 code.
 std::vector<std::pair<std::string, int>> country_records(const PlanarMap& map, const Topology& topo,

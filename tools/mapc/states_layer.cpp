@@ -43,12 +43,12 @@ uint8_t country_kind_for(const std::string& iso2) {
 StatesReport states_add(const std::string& dcw_file, const std::string& npm_root,
                         const Topology& topo, const CountryFacts& facts, PlanarMap* map,
                         std::vector<AreaAttributes>* attrs, std::vector<MapPoint>* points,
-                        std::vector<std::string>* warnings) {
+                        std::vector<std::string>* errors) {
     StatesReport rep;
     std::vector<StateShape> shapes, us;
     std::string err;
     if (!states_load(dcw_file, &shapes, &err)) {
-        warnings->push_back("states: " + err);
+        errors->push_back("states: " + err);
         shapes.clear();
     }
     // us-atlas has the US states with shared borders: it replaces the DCW's.
@@ -56,7 +56,7 @@ StatesReport states_add(const std::string& dcw_file, const std::string& npm_root
         std::erase_if(shapes, [](const StateShape& s) { return s.country_iso2 == "US"; });
         shapes.insert(shapes.end(), us.begin(), us.end());
     } else {
-        warnings->push_back("states: " + err);
+        errors->push_back("states: " + err);
     }
     // The atlas has these as countries of their own.
     std::erase_if(shapes, [](const StateShape& s) {

@@ -20,8 +20,9 @@ struct StatesReport {
 
 // Reads the DCW file and us-atlas (under npm_root/node_modules), adds every state as an area
 // under its country's record, gives the record the kind whose subdivision word fits (2
-// "State", 3 "Province", 4 "Region") and moves the points that lie in a state under it.
+// "State", 3 "Province", 4 "Region") and moves the points that lie in a state under it. A
+// source that is missing or damaged adds a line to *errors.
 StatesReport states_add(const std::string& dcw_file, const std::string& npm_root,
                         const Topology& topo, const CountryFacts& facts, PlanarMap* map,
                         std::vector<AreaAttributes>* attrs, std::vector<MapPoint>* points,
-                        std::vector<std::string>* warnings);
+                        std::vector<std::string>* errors);

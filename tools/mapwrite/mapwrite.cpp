@@ -1,5 +1,6 @@
 // Writer of world.glo, geofiles.reg and region files, field by field in little-endian order.
 #include "mapwrite/mapwrite.h"
+#include "host/safe_save.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -250,20 +251,7 @@ std::string mapwrite_registry(const std::vector<RegistryEntry>& entries, std::ve
 }
 
 std::string mapwrite_save(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return "cannot create " + temp;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    std::error_code ec;
-    if (!written || !closed) {
-        std::filesystem::remove(temp, ec);
-        return "cannot write " + temp;
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "cannot rename " + temp + " to " + path;
-    }
+    std::string why;
+    if (!safe_save(path, bytes, &why)) return why;
     return "";
 }

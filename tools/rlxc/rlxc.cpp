@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "host/png.h"
 #include "host/run.h"
+#include "host/safe_save.h"
 #include "host/vga.h"
 
 #include <cstdio>
@@ -73,15 +74,9 @@ int encode(const std::string& in, const std::string& out, int skip, int backgrou
     }
     const std::vector<uint8_t> file =
         rlx_encode(indexes.data(), static_cast<uint8_t>(skip), static_cast<uint8_t>(background));
-    std::FILE* f = std::fopen(out.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "rlxc: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    if (std::fclose(f) != 0 || !written) {
-        std::fprintf(stderr, "rlxc: writing %s failed\n", out.c_str());
-        std::remove(out.c_str());
+    // The old picture stays whole until the new one is written.
+    if (std::string why; !safe_save(out, file, &why)) {
+        std::fprintf(stderr, "rlxc: %s\n", why.c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -26,13 +27,19 @@ int main(int argc, char** argv) {
     TextcResult result;
     bool ok = true;
     for (const char* path : sources) {
+        // A folder opens as a stream on Linux and reads as nothing: refuse it by name.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            std::fprintf(stderr, "textc: %s is not a readable file\n", path);
+            return 1;
+        }
         std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in || in.bad()) {
             std::fprintf(stderr, "textc: cannot read %s\n", path);
             return 1;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         ok = textc_compile(text.str(), path, &result) && ok;
     }
     for (const std::string& w : result.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());

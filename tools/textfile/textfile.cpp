@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/core.h"
+#include "host/safe_save.h"
 
 namespace {
 
@@ -81,23 +82,7 @@ bool textfile_write(const std::string& path, const std::vector<TextTopicSource>&
                     std::string* error) {
     std::vector<uint8_t> bytes;
     if (!textfile_encode(topics, &bytes, error)) return false;
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return fail(error, "could not write " + temporary);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return fail(error, "could not rename " + temporary + " to " + path);
-    }
+    std::string why;
+    if (!safe_save(path, bytes, &why)) return fail(error, why);
     return true;
 }

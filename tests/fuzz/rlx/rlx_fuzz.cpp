@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     display_enter_graphics();
     const std::string path = base_name() + ".rlx";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size > 0) std::fwrite(data, 1, size, f); // an empty input comes with no bytes
         std::fclose(f);
     }
     const uint32_t free_before = host_farheap_free_bytes();

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::filesystem::current_path(start);
         return 0;
     }
-    std::fwrite(data, 1, size, out);
+    if (size > 0) std::fwrite(data, 1, size, out); // an empty input comes with no bytes at all
     std::fclose(out);
 
     error_log_init(g_error_log);
