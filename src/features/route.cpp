@@ -94,5 +94,7 @@ void route_draw() {
     ScreenPoint points[ROUTE_VERTEX_MAX];
     const int count = route_screen_points(g_camera, g_identification, points);
     chain_begin(g_route_chain, ROUTE_EDGE_KIND, ROUTE_COLOUR, ROUTE_COLOUR);
+    // Over the grid and the borders: a route along the equator or a meridian stays in sight.
+    chain_stroke_on_top(g_route_chain);
     for (int i = 0; i < count; ++i) chain_add_point(g_route_chain, points[i].x, points[i].y);
 }

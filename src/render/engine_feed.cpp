@@ -113,6 +113,10 @@ void chain_begin(ChainBuilder& chain, uint8_t kind, uint16_t colour_a, uint16_t 
     engine_chain_begin(chain, kind, colour_a, colour_b);
 }
 
+void chain_stroke_on_top(ChainBuilder& chain) {
+    chain.end_flags = VERTEX_ON_TOP;
+}
+
 void chain_feed_point_any(ChainBuilder& c, int16_t x, int16_t y) {
     engine_feed_any(c, x, y);
 }

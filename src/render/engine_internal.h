@@ -145,6 +145,7 @@ inline void engine_chain_begin(ChainBuilder& chain, uint8_t kind, uint16_t colou
     chain.kind = kind;
     chain.colour_a = colour_a;
     chain.colour_b = colour_b;
+    chain.end_flags = 0;
 }
 inline uint8_t engine_clip_code(int16_t x, int16_t y) {
     uint8_t code = 0;
@@ -193,7 +194,7 @@ inline void engine_feed_inside(ChainBuilder& c, int16_t x, int16_t y) {
         c.restarted = 1;
     }
     const uint16_t i = e.point_count;
-    e.points[i] = EdgePoint{x, y, 0};
+    e.points[i] = EdgePoint{x, y, c.end_flags};
     // Up and down follow the outline's turns, so the side colours are swapped by a mask, not
     // a branch: up the screen A is on the left, otherwise B.
     const uint32_t down_word = uint32_t{c.colour_b} | uint32_t{c.colour_a} << 16;
@@ -274,23 +275,23 @@ inline void engine_feed_any(ChainBuilder& c, int16_t x, int16_t y) {
                 }
             }
             upper = qy < above ? above : qy;
-            end = engine_store_point(x, y, 0, c.colour_b, c.colour_a, c.kind);
+            end = engine_store_point(x, y, c.end_flags, c.colour_b, c.colour_a, c.kind);
             c.connected = true;
         } else if (qy > y) { // running up
             if (!c.connected) engine_store_point(qx, qy, c.restarted, 0, 0, 0);
             if (y < above) {
-                end = engine_store_point(engine_cross_above_top(x, y, qx, qy), above, 0, c.colour_a,
-                                         c.colour_b, c.kind);
+                end = engine_store_point(engine_cross_above_top(x, y, qx, qy), above, c.end_flags,
+                                         c.colour_a, c.colour_b, c.kind);
                 c.connected = false;
                 upper = above;
             } else {
-                end = engine_store_point(x, y, 0, c.colour_a, c.colour_b, c.kind);
+                end = engine_store_point(x, y, c.end_flags, c.colour_a, c.colour_b, c.kind);
                 c.connected = true;
                 upper = y;
             }
         } else { // level
             if (!c.connected) engine_store_point(qx, qy, c.restarted, 0, 0, 0);
-            end = engine_store_point(x, y, 0, c.colour_b, c.colour_a, c.kind);
+            end = engine_store_point(x, y, c.end_flags, c.colour_b, c.colour_a, c.kind);
             c.connected = true;
             upper = y;
         }

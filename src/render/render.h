@@ -50,7 +50,12 @@ struct ChainBuilder {
     uint8_t prev_code = 0; // clip code of the previous point
     uint8_t kind = 0;
     uint16_t colour_a = 0, colour_b = 0;
+    uint8_t end_flags = 0; // vertex flags of the segment ends it stores (VERTEX_ON_TOP)
 };
+
+// Vertex flag of a stored segment end: the segment's strokes are drawn over every other
+// stroke of their rows, not in the rows' x order, so that no line it runs along hides it.
+constexpr uint8_t VERTEX_ON_TOP = 0x80;
 
 // Chooses the budget from the far heap's free bytes, allocates and clears the buffers and
 // resets the counts. False when no budget fits or an allocation fails; the caller logs
@@ -60,6 +65,9 @@ bool engine_begin_frame();
 // reverse; level segments as down. Walking round an area one way keeps it on one side.
 void chain_begin(ChainBuilder& chain, uint8_t kind, uint16_t colour_a, uint16_t colour_b);
 void chain_add_point(ChainBuilder& chain, int16_t x, int16_t y);
+// After chain_begin: the chain's strokes are drawn over the other strokes (the route, which
+// may run along a grid line or a border).
+void chain_stroke_on_top(ChainBuilder& chain);
 // Queues a symbol centred at (x, y) (8x8, rows y-4..y+3) unless the queue is full.
 void symbol_add(int16_t x, int16_t y, uint8_t code);
 // Draws rows top..bottom across the full width; nothing when engine_begin_frame failed.

@@ -110,11 +110,13 @@ void edge_setup(ActiveEdge& a, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 }
 
 // What each slot's edge does on a row, fixed when it is set up: bit 8 and the low byte, its
-// stroke and colour; bit 9, its first row on the screen is still to come; bits 12 to 15, the
-// fill class of an edge that fills (not level, class not 0), else 0.
+// stroke and colour; bit 9, its first row on the screen is still to come; bit 10, its stroke
+// goes over the row's others; bits 12 to 15, the fill class of an edge that fills (not level,
+// class not 0), else 0.
 uint16_t g_edge_plan[ACTIVE_SLOTS];
 constexpr uint16_t PLAN_STROKE = 0x100;
 constexpr uint16_t PLAN_FIRST_ROW = 0x200;
+constexpr uint16_t PLAN_ON_TOP = 0x400;
 constexpr uint8_t KIND_LEFT_STROKE = 0x10; // stroked in the low byte of its left colour
 
 // The plan of a new edge by its kind, made once a frame (the border colour may change between
@@ -140,7 +142,8 @@ void kind_plans_make() {
 
 // Takes a slot from the free list for the edge (x0, y0) -> (x1, y1); false when none is free.
 // The slot is linked into the list by the walk of its row (scanline_walk).
-bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+bool edge_insert(const EdgeStyle& style, uint8_t end_flags, int16_t x0, int16_t y0, int16_t x1,
+                 int16_t y1) {
     Engine& e = g_engine;
     ActiveEdge* t = e.edges;
     const int16_t s = e.free_head;
@@ -156,6 +159,7 @@ bool edge_insert(const EdgeStyle& style, int16_t x0, int16_t y0, int16_t x1, int
     edge_setup(a, x0, y0, x1, y1);
     uint32_t plan = g_kind_plan[style.kind];
     if (style.kind == KIND_LEFT_STROKE) plan |= style.left & 0xFFu;
+    if ((end_flags & VERTEX_ON_TOP) != 0) plan |= PLAN_ON_TOP;
     if (a.mode == MODE_LEVEL) plan &= 0x0FFFu; // a level edge never fills
     g_edge_plan[s] = static_cast<uint16_t>(plan);
     const uint16_t taken = g_row_new_count++;
@@ -226,7 +230,7 @@ void edges_insert_row(int16_t y) {
             lower = p;
         }
         // Table full: no later edge of the row finds a slot either (none is freed meanwhile).
-        if (!edge_insert(style, upper.x, upper.y, lower.x, lower.y)) {
+        if (!edge_insert(style, p.flags, upper.x, upper.y, lower.x, lower.y)) {
             e.edges_dropped = true;
             break;
         }
@@ -241,6 +245,20 @@ inline LineSpan* line_span_put(LineSpan* out, int32_t x, int32_t width, uint16_t
     out->colour = static_cast<uint8_t>(plan);
     return out + 1;
 }
+
+// Appends an edge's run (p, w) on the row clipped to 0..639, if anything of it is left. Out of
+// line: only the rare edges on top take it, the walk clips the others itself.
+[[gnu::noinline]] LineSpan* stroke_run_put(LineSpan* out, int32_t p, int32_t w, uint16_t plan) {
+    const int32_t x0 = p < 0 ? 0 : p;
+    const int32_t x1 = p + w - 1 > ENGINE_RIGHT ? ENGINE_RIGHT : p + w - 1;
+    return x1 >= x0 ? line_span_put(out, x0, x1 - x0 + 1, plan) : out;
+}
+
+// The runs of the edges whose strokes go over the others, kept aside during a row's walk and
+// appended to its line spans after it, so that they are drawn last. The end is kept in memory,
+// not in a register of the walk: only the rare edges on top touch it.
+LineSpan g_top_runs[LINE_SPAN_LIMIT];
+LineSpan* g_top_end = g_top_runs;
 
 // Advances a shallow or level edge by one row; returns its run's width on this row (the run
 // starts at the old x).
@@ -284,6 +302,7 @@ template <bool Roomy> void scanline_walk(int16_t y) {
     // Only this walk appends line spans, so their end is kept here and the count stored after.
     LineSpan* out = e.lines + r.line_count;
     LineSpan* const out_end = e.lines + LINE_SPAN_LIMIT;
+    g_top_end = g_top_runs; // both lists together stay within the line span limit
     // The row's new edges, sorted, are linked in as the walk reaches them: each before the
     // first old edge of equal or larger x, as linking them all before the walk would. The old
     // edges are in x order and not yet stepped when compared, and 32768 is past every x.
@@ -326,8 +345,10 @@ template <bool Roomy> void scanline_walk(int16_t y) {
             // The floor is 32767 while no list is pending, above every x reaching here.
             if (px > r.pending_floor) end_lists_resolve(px);
             const uint16_t plan = g_edge_plan[s];
-            if ((plan & PLAN_STROKE) != 0 && (Roomy || out < out_end)) {
-                if (w == 1 && p >= 0) {
+            if ((plan & PLAN_STROKE) != 0 && (Roomy || out + (g_top_end - g_top_runs) < out_end)) {
+                if ((plan & PLAN_ON_TOP) != 0) [[unlikely]] {
+                    g_top_end = stroke_run_put(g_top_end, p, w, plan);
+                } else if (w == 1 && p >= 0) {
                     out = line_span_put(out, p, 1, plan); // one pixel on screen: nothing to clip
                 } else {
                     // The run clipped to 0..639 is empty exactly when w <= 0 or p + w <= 0.
@@ -367,6 +388,7 @@ template <bool Roomy> void scanline_walk(int16_t y) {
         }
         s = next;
     }
+    out = std::copy(g_top_runs, g_top_end, out);
     r.line_count = static_cast<int16_t>(out - e.lines);
 }
 

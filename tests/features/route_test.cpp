@@ -173,13 +173,15 @@ class RouteScreen : public FeatureTest {
         host_close();
         FeatureTest::TearDown();
     }
-    std::vector<uint8_t> draw() {
+    // with_grid: the grid's lines first, as the frame feeds them.
+    std::vector<uint8_t> draw(bool with_grid = false) {
         EXPECT_TRUE(engine_begin_frame());
         // The whole band in daylight, so the stroke keeps its day colour.
         ChainBuilder lit;
         chain_begin(lit, KIND_LIT, 0, COLOUR_LIT);
         for (auto [x, y] : {std::pair{-10, 50}, {700, 50}, {700, 460}, {-10, 460}, {-10, 50}})
             chain_add_point(lit, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        if (with_grid) grid_produce();
         route_draw();
         engine_render();
         engine_end_frame();
@@ -222,6 +224,62 @@ TEST_F(RouteScreen, StrokedInRouteModeOnly) {
         on_points += near;
     }
     EXPECT_GE(on_points, shown - 1) << "the stroke runs through the projected vertices";
+}
+
+// Routes that lie along one screen row or one screen column, and one of a few pixels: every
+// pixel between the two projected ends is stroked, whatever the route's direction, also
+// where the route runs along a line of the grid (the equator, the eye's meridian).
+TEST_F(RouteScreen, StraightAndShortRoutesAreStrokedEndToEnd) {
+    struct Case {
+        const char* what;
+        Angle lat_p, lon_p, lat_q, lon_q;
+    } cases[] = {
+        {"east along the equator", 0, geo(10), 0, geo(16)},
+        {"west along the equator", 0, geo(16), 0, geo(10)},
+        {"a long way along the equator", 0, geo(-30), 0, geo(40)},
+        {"north along the meridian", 0, geo(10), geo(6), geo(10)},
+        {"south along the meridian", geo(6), geo(10), geo(-20), geo(10)},
+        {"a few pixels east", 0, geo(10), 0, geo(10.3)},
+        {"a few pixels north", 0, geo(10), geo(0.3), geo(10)},
+        {"a few pixels aslant", 0, geo(10), geo(0.2), geo(10.3)},
+    };
+    g_camera = eye_over(0, geo(10), 3000);
+    for (const bool with_grid : {false, true})
+        for (const Case& c : cases) {
+            g_identification = route_between(c.lat_p, c.lon_p, c.lat_q, c.lon_q);
+            ScreenPoint pts[ROUTE_VERTEX_MAX];
+            const int shown = route_screen_points(g_camera, g_identification, pts);
+            ASSERT_GE(shown, 2) << c.what;
+            const ScreenPoint a = pts[0], b = pts[shown - 1];
+            const auto pixels = draw(with_grid);
+            const auto lit = [&](int x, int y) {
+                return x >= 0 && x < 640 && y >= 0 && y < 480 &&
+                       pixels[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)] == 15;
+            };
+            // Between the ends, every column (or row) the route crosses holds a stroked pixel
+            // within a pixel of the straight line between them.
+            const bool wide = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+            const int from = wide ? std::min(a.x, b.x) : std::min(a.y, b.y);
+            const int to = wide ? std::max(a.x, b.x) : std::max(a.y, b.y);
+            // Only what lies on the globe band can be drawn.
+            const int lo = wide ? 0 : ENGINE_TOP, hi = wide ? 639 : ENGINE_BOTTOM;
+            int missing = 0, inside = 0;
+            for (int t = std::max(from, lo); t <= std::min(to, hi); ++t) {
+                ++inside;
+                const double f = to == from ? 0 : double(t - from) / (to - from);
+                const bool forward = wide ? a.x <= b.x : a.y <= b.y;
+                const ScreenPoint s = forward ? a : b, e = forward ? b : a;
+                const int other = static_cast<int>(
+                    std::lround(wide ? s.y + f * (e.y - s.y) : s.x + f * (e.x - s.x)));
+                bool hit = false;
+                for (int d = -1; d <= 1; ++d) hit |= wide ? lit(t, other + d) : lit(other + d, t);
+                missing += !hit;
+            }
+            EXPECT_EQ(missing, 0) << c.what << (with_grid ? ", over the grid" : "") << ": from ("
+                                  << a.x << "," << a.y << ") to (" << b.x << "," << b.y << "), "
+                                  << to - from + 1 << " pixels long";
+            EXPECT_GE(std::count(pixels.begin(), pixels.end(), 15), inside) << c.what;
+        }
 }
 
 } // namespace

@@ -342,6 +342,44 @@ TEST_F(EngineTest, EdgesAtOneXDrawInTheOrderTheyWereLinked) {
     EXPECT_EQ(at(300, 280), 12);
 }
 
+// A chain stroked on top covers the strokes it runs along, wherever they start on the row and
+// however they were linked; the next chain begun on the same builder is back in x order.
+TEST_F(EngineTest, AStrokeOnTopCoversTheLinesItRunsAlong) {
+    ASSERT_TRUE(engine_begin_frame());
+    feed_closed({{-10, 50}, {700, 50}, {700, 460}, {-10, 460}}, KIND_LIT, 0, COLOUR_LIT);
+    feed_open({{100, 320}, {300, 320}, {500, 320}}, KIND_LINE, 0xFF08, 0xFF08); // along a row
+    feed_open({{400, 100}, {400, 300}}, KIND_LINE, 0xFF08, 0xFF08);             // a column
+    feed_open({{200, 40}, {200, 120}}, KIND_LINE, 0xFF08, 0xFF08); // from above the band
+    feed_open({{250, 40}, {250, 120}}, KIND_LINE, 0xFF08, 0xFF08);
+    feed_open({{450, 100}, {450, 300}}, KIND_LINE, 0xFF08, 0xFF08);
+    ChainBuilder c;
+    const auto on_top = [&](std::vector<std::pair<int, int>> pts) {
+        chain_begin(c, KIND_LINE, 0xFF0F, 0xFF0F);
+        chain_stroke_on_top(c);
+        for (auto [x, y] : pts)
+            chain_add_point(c, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    };
+    on_top({{150, 320}, {350, 320}});
+    on_top({{400, 150}, {400, 250}});
+    on_top({{200, 30}, {200, 110}}); // clipped at the top, running down
+    on_top({{250, 110}, {250, 30}}); // and running up
+    chain_begin(c, KIND_LINE, 0xFF0E, 0xFF0E);
+    chain_add_point(c, 450, 150);
+    chain_add_point(c, 450, 250);
+    engine_render();
+    snap();
+    for (int x = 100; x <= 500; ++x)
+        ASSERT_EQ(at(x, 320), x >= 150 && x <= 350 ? 15 : 8) << "row 320, x " << x;
+    for (int y = 100; y <= 300; ++y) {
+        ASSERT_EQ(at(400, y), y >= 150 && y <= 250 ? 15 : 8) << "column 400, y " << y;
+        ASSERT_EQ(at(450, y), 8) << "column 450, y " << y << ": an ordinary chain again";
+    }
+    for (int y = ENGINE_TOP; y <= 120; ++y) {
+        ASSERT_EQ(at(200, y), y <= 110 ? 15 : 8) << "column 200, y " << y;
+        ASSERT_EQ(at(250, y), y <= 110 ? 15 : 8) << "column 250, y " << y;
+    }
+}
+
 TEST_F(EngineTest, EachFrameStrokesInItsOwnBorderColour) {
     for (const uint16_t border : {uint16_t{0xFF0C}, uint16_t{0xFF0A}, uint16_t{0xFF0C}}) {
         g_overlay_colours.border_colour = border;
