@@ -2,6 +2,7 @@
 // folders without ever leaving them, and the directory search.
 #include "host/host.h"
 #include "host/run.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ class Drives : public ::testing::Test {
   protected:
     void SetUp() override {
         cwd_ = fs::current_path();
-        root_ = fs::temp_directory_path() /
-                ("belvu-drives-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = scratch_folder("belvu-drives-");
         fs::remove_all(root_);
         for (const char* d : {"one", "two", "three", "c/Sub", "outside"})
             fs::create_directories(root_ / d);

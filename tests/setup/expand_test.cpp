@@ -1,6 +1,7 @@
 // The .gec expander: the block decoder against hand-made blocks, and expand_file's header,
 // naming, errors and cancelling.
 #include "core/core.h"
+#include "scratch_folder.h"
 #include "setup/expand.h"
 
 #include <gtest/gtest.h>
@@ -179,9 +180,7 @@ class ExpandFile : public ::testing::Test {
   protected:
     void SetUp() override {
         error_log_init(g_error_log);
-        dir_ = fs::temp_directory_path() /
-               ("belvu-expand-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = scratch_folder("belvu-expand-");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -2,6 +2,7 @@
 // byte for byte, for awkward inputs and for every file the build ships.
 #include "core/core.h"
 #include "gecpack/gec_pack.h"
+#include "scratch_folder.h"
 #include "setup/expand.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,7 @@ class GecRoundTrip : public ::testing::Test {
   protected:
     void SetUp() override {
         error_log_init(g_error_log);
-        dir_ = fs::temp_directory_path() /
-               ("belvu-gec-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = scratch_folder("belvu-gec-");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -46,6 +45,8 @@ class GecRoundTrip : public ::testing::Test {
 
     // Packs, writes, expands; returns the expanded bytes (and the .gec size).
     Bytes round_trip(const Bytes& input, const std::string& ext, size_t* gec_size = nullptr) {
+        // Each input stands alone: an error left by the one before would stop this expansion.
+        error_log_init(g_error_log);
         Bytes gec;
         std::string why;
         EXPECT_TRUE(gec_pack(input, ext, &gec, &why)) << why;
@@ -83,6 +84,10 @@ TEST_F(GecRoundTrip, AwkwardInputs) {
     Bytes mixed = small_values;
     mixed.insert(mixed.end(), noise.begin(), noise.end());
     mixed.insert(mixed.end(), 700, 0);
+    // 669 three-bit zeros and a nine-bit literal fill a coded payload to its very last bit.
+    Bytes last_bit(669, 0);
+    last_bit.push_back(0x41);
+    last_bit.insert(last_bit.end(), 5, 0);
     const Case cases[] = {
         {"empty", {}},
         {"one byte", {0x41}},
@@ -90,6 +95,7 @@ TEST_F(GecRoundTrip, AwkwardInputs) {
         {"253 bytes", Bytes(253, 'x')},
         {"672 zeros, one coded block exactly", Bytes(672, 0)},
         {"673 zeros", Bytes(673, 0)},
+        {"a literal ends on the payload's last bit", last_bit},
         {"all 0xFF", Bytes(4000, 0xFF)},
         {"noise", noise},
         {"small values", small_values},
