@@ -77,7 +77,8 @@ std::string topic_text(int32_t key) {
 
 // The Help menu's overview topics tell a newcomer how the controls and menus really behave:
 // a yes/no field shows both words and takes the one clicked, a choice field steps with its
-// arrows, the Quiz asks for the name of the place clicked, and Style holds no colours.
+// arrows, the Quiz asks for the name of the place clicked, and Style holds no colours; the
+// Move menu's angle fields keep the eye's hemisphere for a number typed without a letter.
 TEST(HelpOverview, TopicsDescribeTheControlsAsTheyWork) {
     text_file_init(g_help_file, "hlp", 0);
     ASSERT_EQ(text_file_open(g_help_file, "belvu", nullptr), 1) << "belvu.hlp was not built";
@@ -94,6 +95,9 @@ TEST(HelpOverview, TopicsDescribeTheControlsAsTheyWork) {
         {104, "four names", true},
         {104, "set altitude, speed", false},
         {102, "sets the altitude and speed", false},
+        // A bare number keeps the hemisphere the eye is in: 45 typed in the south is 45 S.
+        {301, "Type 45 or 45N for the north", false},
+        {302, "Type 30E or 30 for the east", false},
         {104, "Style       physical or political colours, borders", false},
     };
     for (const Case& c : cases) {
