@@ -49,6 +49,8 @@ int16_t distance_menu_hook(int16_t code) {
     if (g_from_field) display_field_refresh(*g_from_field);
     if (g_distance_field) display_field_refresh(*g_distance_field);
     g_set_origin_pressed = 0;
+    // The route now starts at the point: draw the globe again once the menu has closed.
+    if (g_identification.show_mode == SHOW_ROUTE) event_raise(EV_EYE_MOVED);
     if (g_set_origin_button) {
         g_set_origin_button->value = 0;
         g_set_origin_button->draw();
