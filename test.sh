@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVU_SANITIZE=ON >/dev/null
+# The browser page and its test in Chromium (tests/web) run with the rest; OFF leaves them out.
+BELVU_WEB_TEST=ON
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBELVU_SANITIZE=ON \
+  -DBELVU_WEB_TEST=$BELVU_WEB_TEST >/dev/null
 cmake --build build-san
 # Tests never depend on the machine's zone or user folder (CTest sets both for each test;
 # these cover any program a test starts on its own).

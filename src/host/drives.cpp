@@ -121,8 +121,16 @@ bool change_process_folder(const Drive& drive, const std::vector<std::string>& p
 
 // A DOS date and time word from a file time.
 void dos_stamp(const fs::file_time_type& t, uint16_t* date, uint16_t* time) {
+#ifdef _LIBCPP_VERSION
+    // libc++ (the browser build's) lacks file_clock::to_sys; its file clock counts from the
+    // same 1970 epoch as the system clock.
+    const auto sys =
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(t.time_since_epoch())));
+#else
     const auto sys =
         std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::to_sys(t));
+#endif
     const std::time_t secs = std::chrono::system_clock::to_time_t(sys);
     std::tm parts{};
     localtime_r(&secs, &parts);

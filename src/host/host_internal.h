@@ -24,8 +24,9 @@ constexpr int HOST_EXIT_NO_DISPLAY = 69;     // no window can be opened
 
 // ---- Front ends -----------------------------------------------------------------------------
 
-// One implementation per front end (window, headless), chosen at start-up; the services of
-// host.h call through it and never ask which one it is.
+// One implementation per front end (window, headless; in the web build the browser tab takes
+// the window's place), chosen at start-up; the services of host.h call through it and never
+// ask which one it is.
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
@@ -43,6 +44,9 @@ class FrontEnd {
     virtual void pointer_visible(bool /*shown*/) {}
     virtual void pointer_warp(int16_t /*x*/, int16_t /*y*/) {}
     virtual void typematic(uint16_t /*bx*/) {}
+    // Every text the display draws, at its place; the browser page reads the feature line
+    // from here for screen readers.
+    virtual void text_drawn(int /*x*/, int /*y*/, const char* /*text*/) {}
 };
 
 // The active front end; a bare headless one (no script, no end-of-script Escapes) until a

@@ -97,11 +97,13 @@ bool target_replaceable(const std::string& path, std::string* why) {
 
 // Moves temp to path only when nothing has that name (no replace, race-free).
 bool rename_new_only(const std::string& temp, const std::string& path, std::string* why) {
+#ifdef RENAME_NOREPLACE // a C library without renameat2 (the browser build's) goes on below
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EEXIST) return fail(why, path + " already exists");
     if (errno != EINVAL && errno != ENOSYS)
         return fail(why, "cannot rename to " + path + ": " + errno_text(errno));
+#endif
     // A file system without the flag: a hard link fails the same way when the name is taken.
     if (::link(temp.c_str(), path.c_str()) != 0) {
         if (errno == EEXIST) return fail(why, path + " already exists");

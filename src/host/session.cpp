@@ -92,6 +92,7 @@ bool host_script_line(const std::string& line) {
 }
 
 void host_text_log(int x, int y, int colour, const char* text) {
+    front_end().text_drawn(x, y, text);
     FILE* f = text_log_file();
     if (!f) return;
     std::fprintf(f, "%d %d %d %s\n", x, y, colour, text);

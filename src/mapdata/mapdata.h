@@ -132,82 +132,102 @@ constexpr int16_t FEATURE_AREA_MIN_SIZE = 26;
 constexpr int16_t FEATURE_POINT_MIN_SIZE = 14;
 constexpr int FEATURE_PARENT_STEPS_MAX = 5; // parent walks stop after this many steps
 
+// Byte offsets of a feature record's fields, shared by the readers here and the map writer.
+constexpr size_t FEATURE_AT_NAME = 0;
+constexpr size_t FEATURE_AT_PARENT = 2;
+constexpr size_t FEATURE_AT_LON = 4;
+constexpr size_t FEATURE_AT_LAT = 6;
+constexpr size_t FEATURE_AT_ZONE = 8;
+constexpr size_t FEATURE_AT_KIND = 10;
+constexpr size_t FEATURE_AT_SIZE = 11;
+constexpr size_t FEATURE_AT_HALF_WIDTH = 12; // areas
+constexpr size_t FEATURE_AT_MAGNITUDE = 12;  // points
+constexpr size_t FEATURE_AT_HALF_HEIGHT = 14;
+constexpr size_t FEATURE_AT_SEASON_START = 16;
+constexpr size_t FEATURE_AT_SEASON_END = 17;
+constexpr size_t FEATURE_AT_SEASON_COLOUR = 18;
+constexpr size_t FEATURE_AT_COLOUR = 20;
+constexpr size_t FEATURE_AT_POLITICAL = 22;
+constexpr size_t FEATURE_AT_LEVEL = 23;
+constexpr size_t FEATURE_AT_FRAME_COLOUR = 24;
+
 inline uint16_t feature_name_offset(const uint8_t* f) {
-    return map_u16(f + 0);
+    return map_u16(f + FEATURE_AT_NAME);
 }
 inline int16_t feature_parent(const uint8_t* f) {
-    return map_i16(f + 2);
+    return map_i16(f + FEATURE_AT_PARENT);
 }
 inline Angle feature_lon(const uint8_t* f) {
-    return map_i16(f + 4);
+    return map_i16(f + FEATURE_AT_LON);
 }
 inline Angle feature_lat(const uint8_t* f) {
-    return map_i16(f + 6);
+    return map_i16(f + FEATURE_AT_LAT);
 }
 // Zone word: bits 4-15 the time-zone code; bit 0 of a point: its symbol is on the screen.
 inline uint16_t feature_zone_word(const uint8_t* f) {
-    return map_u16(f + 8);
+    return map_u16(f + FEATURE_AT_ZONE);
 }
 inline uint16_t feature_zone_code(const uint8_t* f) {
-    return map_u16(f + 8) >> 4;
+    return map_u16(f + FEATURE_AT_ZONE) >> 4;
 }
 inline bool feature_on_screen(const uint8_t* f) {
-    return (f[8] & 1) != 0;
+    return (f[FEATURE_AT_ZONE] & 1) != 0;
 }
 inline void feature_set_on_screen(uint8_t* f, bool on) {
-    f[8] = static_cast<uint8_t>(on ? (f[8] | 1) : (f[8] & ~1));
+    f[FEATURE_AT_ZONE] =
+        static_cast<uint8_t>(on ? (f[FEATURE_AT_ZONE] | 1) : (f[FEATURE_AT_ZONE] & ~1));
 }
 inline uint8_t feature_kind(const uint8_t* f) {
-    return f[10];
+    return f[FEATURE_AT_KIND];
 }
 inline uint8_t feature_size(const uint8_t* f) {
-    return f[11];
+    return f[FEATURE_AT_SIZE];
 }
 // Areas: half the longitude / latitude extent.
 inline Angle feature_half_width(const uint8_t* f) {
-    return map_i16(f + 12);
+    return map_i16(f + FEATURE_AT_HALF_WIDTH);
 }
 inline Angle feature_half_height(const uint8_t* f) {
-    return map_i16(f + 14);
+    return map_i16(f + FEATURE_AT_HALF_HEIGHT);
 }
 // Points: the magnitude (population code, elevation, unsigned length) or, for kinds 40..50,
 // the radius within which the point query finds the water body.
 inline uint16_t feature_magnitude(const uint8_t* f) {
-    return map_u16(f + 12);
+    return map_u16(f + FEATURE_AT_MAGNITUDE);
 }
 // Areas only from here on.
 inline int8_t feature_season_start(const uint8_t* f) {
-    return static_cast<int8_t>(f[16]);
+    return static_cast<int8_t>(f[FEATURE_AT_SEASON_START]);
 }
 inline int8_t feature_season_end(const uint8_t* f) {
-    return static_cast<int8_t>(f[17]);
+    return static_cast<int8_t>(f[FEATURE_AT_SEASON_END]);
 }
 inline uint16_t feature_season_colour(const uint8_t* f) {
-    return map_u16(f + 18);
+    return map_u16(f + FEATURE_AT_SEASON_COLOUR);
 }
 inline uint16_t feature_colour(const uint8_t* f) {
-    return map_u16(f + 20);
+    return map_u16(f + FEATURE_AT_COLOUR);
 }
 inline uint8_t feature_political(const uint8_t* f) {
-    return f[22];
+    return f[FEATURE_AT_POLITICAL];
 }
 // Run-time fields, rewritten every frame by the renderer.
 inline uint8_t feature_level(const uint8_t* f) {
-    return f[23];
+    return f[FEATURE_AT_LEVEL];
 }
 inline void feature_set_level(uint8_t* f, uint8_t level) {
-    f[23] = level;
+    f[FEATURE_AT_LEVEL] = level;
 }
 inline uint16_t feature_frame_colour(const uint8_t* f) {
-    return map_u16(f + 24);
+    return map_u16(f + FEATURE_AT_FRAME_COLOUR);
 }
 inline void feature_set_frame_colour(uint8_t* f, uint16_t w) {
-    map_put_u16(f + 24, w);
+    map_put_u16(f + FEATURE_AT_FRAME_COLOUR, w);
 }
 // The origin slot's position, written by identification and the distance function.
 inline void feature_set_position(uint8_t* f, Angle lon, Angle lat) {
-    map_put_i16(f + 4, lon);
-    map_put_i16(f + 6, lat);
+    map_put_i16(f + FEATURE_AT_LON, lon);
+    map_put_i16(f + FEATURE_AT_LAT, lat);
 }
 
 // True when the season value v (solar day / 3) lies in [start, end), wrapping when end < start.
@@ -304,27 +324,40 @@ int16_t region_select(int16_t altitude, Angle lat, Angle lon,
 constexpr int16_t ARC_MIN_SIZE = 18;
 constexpr uint8_t ARC_KIND_LINE = 0x10;
 constexpr uint8_t ARC_KIND_QUERY_ONLY = 0x20; // never drawn, owns no points
+// Byte offsets of an arc record's fields (bytes 10..13 are the delta place, ARC_PLACE).
+constexpr size_t ARC_AT_SIDE_B = 0;
+constexpr size_t ARC_AT_SIDE_A = 2;
+constexpr size_t ARC_AT_LON = 4;
+constexpr size_t ARC_AT_LAT = 6;
+constexpr size_t ARC_AT_POINTS = 14;
+constexpr size_t ARC_AT_MIN_LEVEL = 16;
+constexpr size_t ARC_AT_KIND = 17;
 inline int16_t arc_side_b(const uint8_t* a) {
-    return map_i16(a + 0);
+    return map_i16(a + ARC_AT_SIDE_B);
 }
 inline int16_t arc_side_a(const uint8_t* a) {
-    return map_i16(a + 2);
+    return map_i16(a + ARC_AT_SIDE_A);
 }
 inline Angle arc_lon(const uint8_t* a) {
-    return map_i16(a + 4);
+    return map_i16(a + ARC_AT_LON);
 }
 inline Angle arc_lat(const uint8_t* a) {
-    return map_i16(a + 6);
+    return map_i16(a + ARC_AT_LAT);
 }
 inline int16_t arc_points(const uint8_t* a) {
-    return map_i16(a + 14);
+    return map_i16(a + ARC_AT_POINTS);
 }
 inline uint8_t arc_min_level(const uint8_t* a) {
-    return a[16];
+    return a[ARC_AT_MIN_LEVEL];
 }
 inline uint8_t arc_kind(const uint8_t* a) {
-    return a[17];
+    return a[ARC_AT_KIND];
 }
+
+// Writes an arc record's stored fields into `size` zeroed bytes (the writer's side of the
+// accessors above); the delta place is left for arcs_bind_points.
+void arc_encode(int16_t side_b, int16_t side_a, Angle lon, Angle lat, int16_t points,
+                uint8_t min_level, uint8_t kind, uint8_t* a, size_t size);
 
 // ArcDelta: steps to the next point and that point's detail level.
 struct ArcDelta {
@@ -470,6 +503,10 @@ struct QueryClass {
     int16_t parallel_dist = QUERY_NONE;
     int16_t meridian_area = -1;
     int16_t meridian_dist = QUERY_NONE;
+    // The same distances in 1/256 units: two crossings within one unit of each other (a
+    // thin wedge of coast) are told apart by these.
+    int32_t parallel_fine = INT32_MAX;
+    int32_t meridian_fine = INT32_MAX;
 };
 // The query header and its classes, as the last point_query left them.
 struct PointQuery {

@@ -3,12 +3,15 @@
 // meridian ray and a parallel ray from the point and keeping, per fill class, the nearest
 // crossing of each, labelled with the area on the point's side.
 #include <cstdlib>
+#include <cstring>
 
 #include "mapdata/mapdata.h"
 
 namespace {
 
 constexpr int32_t FIRST_POINT_LON_WINDOW = 8192; // 45 degrees either way
+constexpr int QUERY_COUNTRY_CLASS = 2;           // the countries' outlines and borders
+constexpr int64_t FINE = 256;                    // crossing distances in 1/256 units
 
 int32_t abs32(int32_t v) {
     return v < 0 ? -v : v;
@@ -17,44 +20,58 @@ Angle diff(Angle a, Angle b) {
     return wrap_i16(int32_t{a} - b);
 }
 
-void offer(int16_t& slot_area, int16_t& slot_dist, int32_t d, int16_t area) {
-    if (d < slot_dist) {
-        slot_dist = static_cast<int16_t>(d);
-        slot_area = area;
-    }
-}
-
 struct ArcSides {
     int16_t index_b, index_a;
     int32_t threshold_b, threshold_a;
 };
 
-// Both rays against the segment (lon1, lat1) -> (lon2, lat2).
+// A crossing at fine distance d (1/256 units, signed: the point on side B when d >= 0) is
+// offered to a slot when it clears the side's threshold and is nearer than the slot's.
+struct Slot {
+    int16_t& area;
+    int16_t& dist;
+    int32_t& fine;
+};
+void offer(Slot slot, int64_t d_fine, const ArcSides& s) {
+    const int64_t away = d_fine < 0 ? -d_fine : d_fine;
+    const int64_t units = (away + FINE / 2) / FINE; // whole units, to nearest
+    if (units < (d_fine >= 0 ? s.threshold_b : s.threshold_a)) return;
+    if (away >= slot.fine) return;
+    slot.fine = static_cast<int32_t>(away);
+    slot.dist = static_cast<int16_t>(units < QUERY_NONE ? units : QUERY_NONE - 1);
+    slot.area = d_fine >= 0 ? s.index_b : s.index_a;
+}
+
+// Both rays against the segment (lon1, lat1) -> (lon2, lat2). The crossings are taken half a
+// unit east (meridian ray) or north (parallel ray) of the point, where the tests put the
+// rays, and in 1/256 units: at the point itself, a vertex on the ray that is a turning point
+// gave two crossings at one distance, one naming each side, and the first one read won (a
+// coast's thin wedge named the land behind it as the sea).
 void segment_cross(QueryClass& c, const PointQuery& q, Q14 cos_lat, const ArcSides& s, Angle lon1,
                    Angle lat1, Angle lon2, Angle lat2) {
     // Meridian ray: the segment crosses the point's longitude.
     const int32_t a = diff(lon2, q.lon), b = diff(lon1, q.lon);
     int32_t sign = (a > 0 && b <= 0) ? 1 : (b > 0 && a <= 0) ? -1 : 0;
     if (sign != 0) {
-        const int32_t num = int32_t{diff(q.lon, lon1)} * diff(lat2, lat1);
-        const int32_t den = diff(lon2, lon1);
+        const int64_t num = (2 * int64_t{diff(q.lon, lon1)} + 1) * diff(lat2, lat1) * FINE;
+        const int64_t den = 2 * int64_t{diff(lon2, lon1)};
         if (den != 0) {
-            const Angle lat_c = wrap_i16(int32_t{lat1} + wrap_i32(int64_t{num} / den));
-            const int32_t d = sign * int32_t{diff(lat_c, q.lat)};
-            if (d >= 0 && d >= s.threshold_b) offer(c.meridian_area, c.meridian_dist, d, s.index_b);
-            if (d < 0 && -d >= s.threshold_a)
-                offer(c.meridian_area, c.meridian_dist, -d, s.index_a);
+            const int64_t lat_c = int64_t{lat1} * FINE + num / den;
+            offer(Slot{c.meridian_area, c.meridian_dist, c.meridian_fine},
+                  sign * (lat_c - int64_t{q.lat} * FINE), s);
         }
     }
     // Parallel ray: the segment crosses the point's latitude.
     sign = (lat2 > q.lat && q.lat >= lat1) ? -1 : (lat1 > q.lat && q.lat >= lat2) ? 1 : 0;
     if (sign != 0) {
-        const int32_t num = int32_t{diff(q.lat, lat1)} * diff(lon2, lon1);
-        const int32_t den = int32_t{lat2} - lat1; // non-zero: the latitudes straddle
-        const Angle lon_c = wrap_i16(int32_t{lon1} + wrap_i32(int64_t{num} / den));
-        const int32_t d = fx_mul(wrap_i16(sign * int32_t{diff(lon_c, q.lon)}), cos_lat);
-        if (d >= 0 && d >= s.threshold_b) offer(c.parallel_area, c.parallel_dist, d, s.index_b);
-        if (d < 0 && -d >= s.threshold_a) offer(c.parallel_area, c.parallel_dist, -d, s.index_a);
+        const int64_t num = (2 * int64_t{diff(q.lat, lat1)} + 1) * diff(lon2, lon1) * FINE;
+        const int64_t den = 2 * (int64_t{lat2} - lat1); // non-zero: the latitudes straddle
+        // The crossing's longitude from the point, wrapped round the circle.
+        int64_t east = int64_t{diff(lon1, q.lon)} * FINE + num / den;
+        const int64_t turn = int64_t{65536} * FINE;
+        east = ((east + turn / 2) % turn + turn) % turn - turn / 2;
+        offer(Slot{c.parallel_area, c.parallel_dist, c.parallel_fine},
+              (sign * east * cos_lat) / 16384, s);
     }
 }
 
@@ -104,6 +121,43 @@ void arc_pass(const Region& region, const uint8_t* arc, PointQuery& q, int16_t m
         lat1 = w.lat;
         have_start = true;
     } while (arc_walk_next(w));
+}
+
+// Two answers of the rays that stand for one area: the same record, or two pieces of one
+// country cut apart for drawing (the same name under the same parent). A point beside a cut
+// saw one piece along one ray and its neighbour along the other, and fell through to the sea.
+bool same_area(const TableHeader& features, int16_t a, int16_t b) {
+    if (a == b) return true;
+    if (a < 0 || b < 0) return false;
+    const uint8_t* fa = table_element(features, static_cast<uint16_t>(a));
+    const uint8_t* fb = table_element(features, static_cast<uint16_t>(b));
+    const int16_t parent = feature_parent(fa);
+    if (parent < 0 || parent != feature_parent(fb) || feature_kind(fa) != feature_kind(fb))
+        return false;
+    const char* na = feature_name(features, static_cast<uint16_t>(a));
+    return na[0] == '#' && std::strcmp(na, feature_name(features, static_cast<uint16_t>(b))) == 0;
+}
+
+// The country record an answer of the countries' class stands for: a piece's parent, else
+// the record itself.
+int16_t country_record(const TableHeader& features, int16_t i) {
+    const int16_t parent = feature_parent(table_element(features, static_cast<uint16_t>(i)));
+    return parent >= 0 ? parent : i;
+}
+
+// A state found by the rays of the states' class while the countries' class agrees on
+// another country: the states' rings are drawn coarser than the coasts and borders, and from
+// high up a point of Mexico beside the border fell inside Texas's ring.
+bool state_outside_country(const TableHeader& features, const PointQuery& q, int cls, int16_t i) {
+    if (cls <= QUERY_COUNTRY_CLASS) return false;
+    const uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+    const uint8_t kind = feature_kind(f);
+    if (kind < 79 || kind > 102 || feature_parent(f) < 0) return false;
+    const QueryClass& countries = q.classes[QUERY_COUNTRY_CLASS];
+    if (countries.parallel_area < 0 ||
+        !same_area(features, countries.parallel_area, countries.meridian_area))
+        return false;
+    return feature_parent(f) != country_record(features, countries.parallel_area);
 }
 
 int32_t class_nearest(const QueryClass& c) {
@@ -169,7 +223,8 @@ int16_t point_query(const Region& region, Angle lat, Angle lon, int16_t ident_mo
             q.result = -1;
             break;
         }
-        if (k.parallel_area == k.meridian_area && k.parallel_area != -1) {
+        if (k.parallel_area != -1 && same_area(features, k.parallel_area, k.meridian_area) &&
+            !state_outside_country(features, q, c, k.parallel_area)) {
             q.result = k.parallel_area;
             break;
         }

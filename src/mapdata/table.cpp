@@ -158,23 +158,35 @@ Feature feature_decode(const uint8_t* f, bool area) {
 
 void feature_encode(const Feature& feature, bool area, uint8_t* f, size_t size) {
     std::memset(f, 0, size);
-    map_put_u16(f + 0, feature.name);
-    map_put_i16(f + 2, feature.parent);
-    map_put_i16(f + 4, feature.lon);
-    map_put_i16(f + 6, feature.lat);
-    map_put_u16(f + 8, feature.zone);
-    f[10] = feature.kind;
-    f[11] = feature.size;
-    map_put_i16(f + 12, feature.half_width);
+    map_put_u16(f + FEATURE_AT_NAME, feature.name);
+    map_put_i16(f + FEATURE_AT_PARENT, feature.parent);
+    map_put_i16(f + FEATURE_AT_LON, feature.lon);
+    map_put_i16(f + FEATURE_AT_LAT, feature.lat);
+    map_put_u16(f + FEATURE_AT_ZONE, feature.zone);
+    f[FEATURE_AT_KIND] = feature.kind;
+    f[FEATURE_AT_SIZE] = feature.size;
+    map_put_i16(f + FEATURE_AT_HALF_WIDTH, feature.half_width);
     if (!area) return;
-    map_put_i16(f + 14, feature.half_height);
-    f[16] = static_cast<uint8_t>(feature.season_start);
-    f[17] = static_cast<uint8_t>(feature.season_end);
-    map_put_u16(f + 18, feature.season_colour);
-    map_put_u16(f + 20, feature.colour);
-    f[22] = feature.political;
-    f[23] = feature.level;
-    map_put_u16(f + 24, feature.frame_colour);
+    map_put_i16(f + FEATURE_AT_HALF_HEIGHT, feature.half_height);
+    f[FEATURE_AT_SEASON_START] = static_cast<uint8_t>(feature.season_start);
+    f[FEATURE_AT_SEASON_END] = static_cast<uint8_t>(feature.season_end);
+    map_put_u16(f + FEATURE_AT_SEASON_COLOUR, feature.season_colour);
+    map_put_u16(f + FEATURE_AT_COLOUR, feature.colour);
+    f[FEATURE_AT_POLITICAL] = feature.political;
+    f[FEATURE_AT_LEVEL] = feature.level;
+    map_put_u16(f + FEATURE_AT_FRAME_COLOUR, feature.frame_colour);
+}
+
+void arc_encode(int16_t side_b, int16_t side_a, Angle lon, Angle lat, int16_t points,
+                uint8_t min_level, uint8_t kind, uint8_t* a, size_t size) {
+    std::memset(a, 0, size);
+    map_put_i16(a + ARC_AT_SIDE_B, side_b);
+    map_put_i16(a + ARC_AT_SIDE_A, side_a);
+    map_put_i16(a + ARC_AT_LON, lon);
+    map_put_i16(a + ARC_AT_LAT, lat);
+    map_put_i16(a + ARC_AT_POINTS, points);
+    a[ARC_AT_MIN_LEVEL] = min_level;
+    a[ARC_AT_KIND] = kind;
 }
 
 bool name_pool_check(const TableHeader& pool) {

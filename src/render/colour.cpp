@@ -268,7 +268,10 @@ void end_lists_resolve(int16_t x) {
 
 void colour_resolve(int16_t x) {
     RowState& r = g_engine.row;
-    const bool unchanged = r.last_toggled != 1 && r.last_toggled < r.visible_class;
+    // A toggle below the visible class changes nothing, unless the visible colour is a
+    // pattern: the solid beneath it shows through (a coast under city lights stayed land).
+    const bool unchanged =
+        r.last_toggled != 1 && r.last_toggled < r.visible_class && r.active_pattern == 0;
     r.last_toggled = 0;
     if (unchanged) return;
     const bool lit = (r.filled_classes & 2u) != 0;

@@ -118,3 +118,77 @@ TEST(CameraPick, ProjectThenPickRoundTrip) {
 }
 
 } // namespace
+
+namespace {
+
+// The eye straight above a place: a click at the projection centre hits, and names the
+// place itself, from the lowest to the highest eye.
+TEST(CameraPick, CentreClickHitsBelowTheEyeAtEveryAltitude) {
+    int misses = 0, far_off = 0, tried = 0;
+    for (int16_t altitude : {250, 1000, 3000, 5000, 10000, 12000, 15000, 20000, 26000}) {
+        for (int lat = -80; lat <= 80; lat += 7) {
+            for (int lon = -180; lon < 180; lon += 11) {
+                Camera c = updated_camera(deg(lat), deg(lon), altitude);
+                ++tried;
+                if (screen_to_globe(c, SCREEN_CENTRE_X, SCREEN_CENTRE_Y) != 0) {
+                    ++misses;
+                    if (misses < 10)
+                        ADD_FAILURE() << "miss " << altitude << " km " << lat << "," << lon;
+                    continue;
+                }
+                // Within two pixels (a pixel spans altitude / focal km) of the place.
+                const Vec3 p = vec_from_geo(c.lat, deg(lon), 6371);
+                const Vec3 q = vec_from_geo(c.pick_lat, c.pick_lon, 6371);
+                const int km =
+                    fx_hypot3(static_cast<int16_t>(q.x - p.x), static_cast<int16_t>(q.y - p.y),
+                              static_cast<int16_t>(q.z - p.z));
+                if (km > 2 * altitude / c.focal + 3) {
+                    ++far_off;
+                    if (far_off < 10) {
+                        ADD_FAILURE() << km << " km off from " << altitude << " km over " << lat
+                                      << "," << lon;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(misses, 0) << tried;
+    EXPECT_EQ(far_off, 0) << tried;
+}
+
+} // namespace
+
+namespace {
+
+// Low over the ground, where a kilometre spans several pixels, a point drawn on the screen
+// and picked there comes back where it was: no drift north or south with the latitude.
+TEST(CameraPick, LowPicksHaveNoLatitudeBias) {
+    for (int16_t altitude : {250, 1000}) {
+        for (int lat : {-60, -45, 0, 30, 47, 52, 60, 70}) {
+            double sum_km = 0, worst_km = 0;
+            int n = 0;
+            for (int lon = -170; lon < 180; lon += 20) {
+                Camera c = updated_camera(deg(lat), deg(lon), altitude);
+                for (int i = -3; i <= 3; ++i) {
+                    for (int j = -3; j <= 3; ++j) {
+                        const Angle la = static_cast<Angle>(c.lat + i * 60);
+                        const Angle lo = static_cast<Angle>(deg(lon) + j * 60);
+                        ScreenPoint sp{};
+                        project_point(
+                            c, vec_from_geo(la, static_cast<Angle>(lo + c.earth_turn), 6371), sp);
+                        ASSERT_EQ(screen_to_globe(c, sp.x, sp.y), 0);
+                        const double km = angle_gap(c.pick_lat, la) * 6371.0 * 3.14159265 / 32768;
+                        sum_km += km;
+                        worst_km = std::max(worst_km, std::abs(km));
+                        ++n;
+                    }
+                }
+            }
+            // Before the steep latitudes were mended: 2.4 to 2.6 km north at 47 to 52 degrees.
+            EXPECT_LT(std::abs(sum_km / n), 1.6) << altitude << " km over latitude " << lat;
+            EXPECT_LT(worst_km, altitude == 250 ? 4.5 : 6.5) << altitude << " km, " << lat;
+        }
+    }
+}
+
+} // namespace

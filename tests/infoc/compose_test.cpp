@@ -93,7 +93,7 @@ TEST(InfoCompose, NamesAsTheMapWritesThem) {
                  {"Cura\xC3\xA7\x61o", "Curacao"},
                  // Letters outside Latin-1 are left out by the map compiler, not replaced.
                  {"\xC5\x81\xC3\xB3\x64\xC5\xBA", "od"}};
-    for (const auto& c : cases) EXPECT_EQ(map_ascii_name(c.utf8), c.want) << c.want;
+    for (const auto& c : cases) EXPECT_EQ(ascii_name(c.utf8), c.want) << c.want;
 }
 
 TEST(InfoCompose, FontTextIsPlainAscii) {

@@ -106,7 +106,7 @@ TEST_F(InfoFile, EveryAtlasAndFactsCountryFindsItsTopic) {
     for (const auto& c : facts) {
         const std::string common = c["name"]["common"].get<std::string>();
         common_by_code[c.value("ccn3", "")] = common;
-        if (find(map_ascii_name(common)) < 0) missing.push_back("facts: " + common);
+        if (find(ascii_name(common)) < 0) missing.push_back("facts: " + common);
     }
     size_t checked = 0;
     for (const char* res : {"10m", "50m", "110m"}) {
@@ -116,11 +116,11 @@ TEST_F(InfoFile, EveryAtlasAndFactsCountryFindsItsTopic) {
             const std::string name = g["properties"]["name"].get<std::string>();
             // The atlas's own name, and the name the map gives the area: the facts' common
             // name for its code.
-            if (find(map_ascii_name(name)) < 0) missing.push_back(std::string(res) + ": " + name);
+            if (find(ascii_name(name)) < 0) missing.push_back(std::string(res) + ": " + name);
             const std::string id = g.value("id", "");
             auto common = common_by_code.find(id);
             if (!id.empty() && common != common_by_code.end() &&
-                find(map_ascii_name(common->second)) < 0)
+                find(ascii_name(common->second)) < 0)
                 missing.push_back(std::string(res) + ": " + name + " as " + common->second);
             ++checked;
         }

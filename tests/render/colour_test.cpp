@@ -275,6 +275,26 @@ TEST_F(RowTest, APatternAreaOverTheLitSeaEmitsItsSolidBeneath) {
     EXPECT_EQ(g_engine.pattern[1].colour, 0);
 }
 
+// A coast under city lights by day: the land ends inside the pattern, and the solid seen
+// through it turns to sea there (it once stayed land up to the lights' edge).
+TEST_F(RowTest, ACoastUnderAPatternChangesTheSolidBeneathIt) {
+    colour_toggle(1, COLOUR_LIT);
+    colour_resolve(50);
+    colour_toggle(2, 0xFF05); // land
+    colour_resolve(100);
+    colour_toggle(4, 0x070D); // the lights begin over the land
+    colour_resolve(150);
+    colour_toggle(2, 0xFF05); // the coast, inside the lights
+    colour_resolve(200);
+    colour_toggle(4, 0x070D);
+    colour_resolve(300);
+    EXPECT_EQ(solids(), (std::vector<std::pair<int, uint16_t>>{
+                            {50, COLOUR_LIT}, {100, 0xFF05}, {200, COLOUR_LIT}}));
+    ASSERT_EQ(g_engine.row.pattern_count, 2);
+    EXPECT_EQ(g_engine.pattern[0].x, 150);
+    EXPECT_EQ(g_engine.pattern[1].x, 300);
+}
+
 TEST_F(RowTest, LowerClassChangesUnderAHigherOneEmitNothing) {
     colour_toggle(5, 0xFF08);
     colour_resolve(100);

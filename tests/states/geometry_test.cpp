@@ -1,3 +1,4 @@
+#include "asciiname/asciiname.h"
 #include "states/states.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,7 @@ TEST(StatesText, AccentsAreDroppedAndOtherCharactersRemoved) {
         {"Han \xE6\xB1\x89 zi", "Han  zi"}, // no Latin form: dropped
         {"bad \xC3", "bad "},               // cut-off sequence at the end
     };
-    for (const auto& [in, want] : cases) EXPECT_EQ(states_ascii(in), want) << in;
+    for (const auto& [in, want] : cases) EXPECT_EQ(ascii_name(in), want) << in;
 }
 
 } // namespace

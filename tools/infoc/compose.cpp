@@ -7,29 +7,6 @@
 #include <cstdio>
 #include <map>
 
-std::string map_ascii_name(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (c == 0xC3 && i + 1 < s.size()) {
-            const auto d = static_cast<unsigned char>(s[++i]);
-            static const char* upper = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"; // C3 80..9F
-            static const char* lower = "aaaaaaaceeeeiiiidnooooo/ouuuuyty"; // C3 A0..BF
-            if (d >= 0x80 && d <= 0x9F)
-                out += upper[d - 0x80];
-            else if (d >= 0xA0 && d <= 0xBF)
-                out += lower[d - 0xA0];
-            continue;
-        }
-        while (i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
-    }
-    return out;
-}
-
 std::string font_text(const std::string& s) {
     std::string out, piece, bad;
     for (size_t i = 0; i < s.size();) {

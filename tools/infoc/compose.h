@@ -2,16 +2,13 @@
 // lists, time offsets and positions written out in plain English, in the font's ASCII.
 #pragma once
 
+#include "asciiname/asciiname.h"
 #include "infoc/sources.h"
 
 #include <string>
 #include <vector>
 
 constexpr int INFO_COLUMNS = 74;
-
-// A name in ASCII exactly as the map compiler writes feature names: the Latin-1 letters lose
-// their accents, every other non-ASCII character is left out.
-std::string map_ascii_name(const std::string& utf8);
 
 // Text for the font: accents dropped and symbols replaced as the text compiler does; any
 // character the font has no form for is left out.

@@ -1,4 +1,5 @@
 #include "infoc/sources.h"
+#include "topojson/topojson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,27 +40,6 @@ std::vector<std::string> strings_of(const json& o, const char* key) {
     return v;
 }
 
-bool read_ring(const json& ring, size_t arc_count, std::vector<int>* out) {
-    if (!ring.is_array()) return false;
-    for (const json& r : ring) {
-        if (!r.is_number_integer()) return false;
-        const long long v = r.get<long long>();
-        const long long index = v < 0 ? ~v : v;
-        if (index >= static_cast<long long>(arc_count)) return false;
-        out->push_back(static_cast<int>(v));
-    }
-    return true;
-}
-
-bool read_polygon(const json& rings, size_t arc_count, std::vector<std::vector<int>>* out) {
-    if (!rings.is_array()) return false;
-    for (const json& ring : rings) {
-        out->emplace_back();
-        if (!read_ring(ring, arc_count, &out->back())) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool atlas_parse(const std::string& text, Atlas* out, std::string* error) {
@@ -68,34 +48,11 @@ bool atlas_parse(const std::string& text, Atlas* out, std::string* error) {
         *error = "not a TopoJSON topology";
         return false;
     }
-    double sx = 1, sy = 1, tx = 0, ty = 0;
-    bool quantised = false;
-    if (doc.contains("transform")) {
-        const json& t = doc["transform"];
-        if (!t.contains("scale") || !t.contains("translate")) {
-            *error = "transform without scale and translate";
-            return false;
-        }
-        sx = t["scale"][0].get<double>(), sy = t["scale"][1].get<double>();
-        tx = t["translate"][0].get<double>(), ty = t["translate"][1].get<double>();
-        quantised = true;
-    }
-    for (const json& arc : doc["arcs"]) {
+    std::vector<std::vector<TopoPosition>> arcs;
+    if (!topojson_decode_arcs(doc, &arcs, error)) return false;
+    for (const auto& arc : arcs) {
         std::vector<GeoPoint> pts;
-        double x = 0, y = 0;
-        for (const json& p : arc) {
-            if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) {
-                *error = "arc point is not a pair of numbers";
-                return false;
-            }
-            // Quantised arcs are delta-coded: each point is the step from the one before.
-            if (quantised) {
-                x += p[0].get<double>(), y += p[1].get<double>();
-                pts.push_back({x * sx + tx, y * sy + ty});
-            } else {
-                pts.push_back({p[0].get<double>(), p[1].get<double>()});
-            }
-        }
+        for (const auto& [lon, lat] : arc) pts.push_back({lon, lat});
         out->arcs.push_back(std::move(pts));
     }
     const json* coll = nullptr;
@@ -116,18 +73,21 @@ bool atlas_parse(const std::string& text, Atlas* out, std::string* error) {
         if (g.contains("properties")) c.name = str_or(g["properties"], "name");
         const std::string type = str_or(g, "type");
         bool ok = true;
+        std::string why;
         if (type == "Polygon") {
             c.polygons.emplace_back();
-            ok = g.contains("arcs") && read_polygon(g["arcs"], out->arcs.size(), &c.polygons[0]);
+            ok = g.contains("arcs") &&
+                 topojson_read_rings(g["arcs"], out->arcs.size(), &c.polygons[0], &why);
         } else if (type == "MultiPolygon") {
             ok = g.contains("arcs") && g["arcs"].is_array();
             for (size_t i = 0; ok && i < g["arcs"].size(); ++i) {
                 c.polygons.emplace_back();
-                ok = read_polygon(g["arcs"][i], out->arcs.size(), &c.polygons.back());
+                ok = topojson_read_rings(g["arcs"][i], out->arcs.size(), &c.polygons.back(), &why);
             }
         }
         if (!ok) {
-            *error = "geometry of " + c.name + " has a bad arc list";
+            *error =
+                "geometry of " + c.name + " has a bad arc list" + (why.empty() ? "" : ": " + why);
             return false;
         }
         out->countries.push_back(std::move(c));

@@ -17,7 +17,7 @@ std::string trim(const std::string& s) {
 }
 
 std::string fold(const std::string& s) {
-    std::string out = map_ascii_name(s);
+    std::string out = ascii_name(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
@@ -74,7 +74,7 @@ std::vector<InfoTopic> build_topics(const Sources& src, const InfoNotes& notes,
     std::vector<Entity> ents(src.facts.size());
     for (size_t i = 0; i < src.facts.size(); ++i) {
         ents[i].facts = static_cast<int>(i);
-        add_name(ents[i], map_ascii_name(src.facts[i].common));
+        add_name(ents[i], ascii_name(src.facts[i].common));
     }
     std::map<std::string, size_t> outline_index; // atlas name -> entity
     std::set<size_t> on_map;
@@ -90,7 +90,7 @@ std::vector<InfoTopic> build_topics(const Sources& src, const InfoNotes& notes,
         for (const AtlasCountry& c : atlas.countries)
             if (!c.id.empty()) ++id_uses[c.id];
         for (const AtlasCountry& c : atlas.countries) {
-            const std::string ascii = map_ascii_name(c.name);
+            const std::string ascii = ascii_name(c.name);
             auto id = c.id.empty() ? by_ccn3.end() : by_ccn3.find(c.id);
             int facts = -1;
             if (id != by_ccn3.end()) {

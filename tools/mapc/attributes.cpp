@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -19,30 +20,6 @@ constexpr uint16_t solid(int index) {
 constexpr int8_t NORTH_SUMMER_START = 30;
 constexpr int8_t NORTH_SUMMER_END = 91;
 } // namespace
-
-std::string ascii_name(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        if (c == 0xC3 && i + 1 < s.size()) {
-            auto d = static_cast<unsigned char>(s[++i]);
-            static const char* upper = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"; // C3 80..9F
-            static const char* lower = "aaaaaaaceeeeiiiidnooooo/ouuuuyty"; // C3 A0..BF
-            if (d >= 0x80 && d <= 0x9F)
-                out += upper[d - 0x80];
-            else if (d >= 0xA0 && d <= 0xBF)
-                out += lower[d - 0xA0];
-            continue;
-        }
-        // Other letters: skip the continuation bytes, keep nothing.
-        while (i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) ++i;
-    }
-    return out;
-}
 
 CountryFacts country_facts_load(const std::string& countries_json, const std::string& zones_js,
                                 std::vector<std::string>* errors) {
@@ -114,28 +91,95 @@ CountryFacts country_facts_load(const std::string& countries_json, const std::st
     return facts;
 }
 
-std::vector<uint8_t> political_colouring(const PlanarMap& map, int country_count) {
-    auto n = static_cast<size_t>(country_count);
-    std::vector<std::set<int>> nb(n);
+namespace {
+
+// Countries whose coasts come this close across water are told apart by colour too (Russia
+// and Alaska over the Bering Strait, Greenland and Canada over Nares Strait).
+constexpr double WATER_NEIGHBOUR_KM = 100;
+// Coast points closer than this to the last one kept add nothing to the search.
+constexpr double COAST_SAMPLE_KM = 8;
+// A colouring search that goes on longer than this gives up and tries fewer water pairs.
+constexpr long COLOURING_STEPS = 200000;
+
+struct CoastPoint {
+    double x_km, y_km; // x along the parallel at the point's latitude
+    int32_t bam_x, bam_y;
+    int country;
+};
+
+// Pairs of countries, not already sharing a border, whose coasts come within `limit_km`,
+// each with the distance: the nearest pairs are kept first when five colours are not enough.
+std::map<std::pair<int, int>, double> water_neighbours(const PlanarMap& map, double limit_km) {
+    std::vector<CoastPoint> pts;
     for (const MapArc& a : map.arcs) {
-        if (a.left < 0 || a.right < 0) continue;
-        int c1 = map.areas[static_cast<size_t>(a.left)].country;
-        int c2 = map.areas[static_cast<size_t>(a.right)].country;
-        if (c1 == c2) continue;
-        nb[static_cast<size_t>(c1)].insert(c2);
-        nb[static_cast<size_t>(c2)].insert(c1);
+        if ((a.left < 0) == (a.right < 0)) continue; // coasts only: one side is the sea
+        const int c = map.areas[static_cast<size_t>(a.left >= 0 ? a.left : a.right)].country;
+        if (c < 0) continue;
+        const CoastPoint* last = nullptr;
+        size_t first = pts.size();
+        for (const IPoint& p : a.pts) {
+            int32_t x = ((p.x % 65536) + 65536 + 32768) % 65536 - 32768;
+            const double lat = p.y * 360.0 / 65536.0;
+            const CoastPoint q{x * KM_PER_BAM * std::cos(lat * std::numbers::pi / 180),
+                               p.y * KM_PER_BAM, x, p.y, c};
+            if (last && std::hypot(q.x_km - last->x_km, q.y_km - last->y_km) < COAST_SAMPLE_KM)
+                continue;
+            pts.push_back(q);
+            last = &pts.back();
+        }
+        (void)first;
     }
-    std::vector<uint8_t> colour(n, 0);
-    // DSatur order with backtracking: maps drawn on a sphere always take five colours.
-    std::vector<int> order;
+    // One-degree cells; a pair is looked for in the cell and its eight neighbours.
+    const auto cell_of = [](int32_t bx, int32_t by) {
+        const int gx = static_cast<int>((bx + 32768) * 360 / 65536) % 360;
+        const int gy = std::clamp(static_cast<int>((by + 16384) * 180 / 32768), 0, 179);
+        return std::pair<int, int>{gx, gy};
+    };
+    std::map<std::pair<int, int>, std::vector<size_t>> cells;
+    for (size_t i = 0; i < pts.size(); ++i) cells[cell_of(pts[i].bam_x, pts[i].bam_y)].push_back(i);
+    std::map<std::pair<int, int>, double> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const CoastPoint& p = pts[i];
+        const auto [gx, gy] = cell_of(p.bam_x, p.bam_y);
+        const double cos_lat = std::cos(p.bam_y * 360.0 / 65536.0 * std::numbers::pi / 180);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const auto it = cells.find({(gx + dx + 360) % 360, gy + dy});
+                if (it == cells.end()) continue;
+                for (size_t j : it->second) {
+                    const CoastPoint& q = pts[j];
+                    if (q.country <= p.country) continue;
+                    int32_t ddx = q.bam_x - p.bam_x;
+                    if (ddx > 32768) ddx -= 65536;
+                    if (ddx < -32768) ddx += 65536;
+                    const double km =
+                        std::hypot(ddx * KM_PER_BAM * cos_lat, (q.bam_y - p.bam_y) * KM_PER_BAM);
+                    if (km >= limit_km) continue;
+                    auto [slot, fresh] = out.try_emplace({p.country, q.country}, km);
+                    if (!fresh) slot->second = std::min(slot->second, km);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// DSatur order with backtracking, colours 1..5; false when no colouring was found within
+// the step budget.
+bool dsatur_colouring(const std::vector<std::set<int>>& nb, std::vector<uint8_t>* colour) {
+    const size_t n = nb.size();
+    colour->assign(n, 0);
+    long steps = 0;
     std::function<bool(size_t)> place = [&](size_t done) -> bool {
         if (done == n) return true;
+        if (++steps > COLOURING_STEPS) return false;
         int best = -1, best_sat = -1, best_deg = -1;
         for (size_t c = 0; c < n; ++c) {
-            if (colour[c]) continue;
+            if ((*colour)[c]) continue;
             std::set<int> used;
             for (int o : nb[c])
-                if (colour[static_cast<size_t>(o)]) used.insert(colour[static_cast<size_t>(o)]);
+                if ((*colour)[static_cast<size_t>(o)])
+                    used.insert((*colour)[static_cast<size_t>(o)]);
             int sat = static_cast<int>(used.size()), deg = static_cast<int>(nb[c].size());
             if (sat > best_sat || (sat == best_sat && deg > best_deg)) {
                 best = static_cast<int>(c);
@@ -147,15 +191,45 @@ std::vector<uint8_t> political_colouring(const PlanarMap& map, int country_count
         for (uint8_t k = 1; k <= 5; ++k) {
             bool ok = true;
             for (int o : nb[b])
-                if (colour[static_cast<size_t>(o)] == k) ok = false;
+                if ((*colour)[static_cast<size_t>(o)] == k) ok = false;
             if (!ok) continue;
-            colour[b] = k;
+            (*colour)[b] = k;
             if (place(done + 1)) return true;
+            if (steps > COLOURING_STEPS) break;
         }
-        colour[b] = 0;
+        (*colour)[b] = 0;
         return false;
     };
-    place(0);
+    return place(0);
+}
+
+} // namespace
+
+std::vector<uint8_t> political_colouring(const PlanarMap& map, int country_count) {
+    auto n = static_cast<size_t>(country_count);
+    std::vector<std::set<int>> borders(n);
+    for (const MapArc& a : map.arcs) {
+        if (a.left < 0 || a.right < 0) continue;
+        int c1 = map.areas[static_cast<size_t>(a.left)].country;
+        int c2 = map.areas[static_cast<size_t>(a.right)].country;
+        if (c1 == c2) continue;
+        borders[static_cast<size_t>(c1)].insert(c2);
+        borders[static_cast<size_t>(c2)].insert(c1);
+    }
+    // Neighbours over narrow water too; where five colours cannot tell every such pair
+    // apart, the widest crossings are let go first.
+    const auto water = water_neighbours(map, WATER_NEIGHBOUR_KM);
+    std::vector<uint8_t> colour;
+    for (double limit = WATER_NEIGHBOUR_KM; limit >= 0; limit -= 10) {
+        std::vector<std::set<int>> nb = borders;
+        for (const auto& [pair, km] : water) {
+            if (km >= limit) continue;
+            nb[static_cast<size_t>(pair.first)].insert(pair.second);
+            nb[static_cast<size_t>(pair.second)].insert(pair.first);
+        }
+        if (dsatur_colouring(nb, &colour)) return colour;
+    }
+    dsatur_colouring(borders, &colour);
     return colour;
 }
 

@@ -2,6 +2,7 @@
 // colours and season, and its time zone.
 #pragma once
 
+#include "asciiname/asciiname.h"
 #include "mapc/planar.h"
 
 #include <cstdint>
@@ -57,6 +58,3 @@ uint16_t zone_code_for(const CountryFacts& facts, const std::string& alpha2, dou
 // All attributes, one per area of the map.
 std::vector<AreaAttributes> area_attributes(const PlanarMap& map, const Topology& topo,
                                             const CountryFacts& facts);
-
-// UTF-8 to plain ASCII letters (accents dropped), for the program's font.
-std::string ascii_name(const std::string& utf8);

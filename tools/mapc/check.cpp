@@ -1,6 +1,7 @@
 #include "mapc/check.h"
 
 #include "mapc/regions.h"
+#include "mapc/source_index.h"
 #include "mapdata/mapdata.h"
 
 #include <algorithm>
@@ -26,100 +27,6 @@ bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
     out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
-
-// The source outlines, indexed for point-in-country and distance-to-outline tests.
-class SourceIndex {
-  public:
-    SourceIndex(const Topology& topo) {
-        auto sides = topo_arc_sides(topo);
-        for (size_t i = 0; i < topo.arcs.size(); ++i) {
-            if (sides[i].first == sides[i].second) continue;
-            const auto& a = topo.arcs[i];
-            for (size_t k = 0; k + 1 < a.size(); ++k) {
-                double x0 = a[k].lon, y0 = a[k].lat, x1 = a[k + 1].lon, y1 = a[k + 1].lat;
-                if (std::abs(x1 - x0) > 180) { // the short way round, across the antimeridian
-                    double side = x0 > 0 ? 180 : -180;
-                    double t = (side - x0) / (x1 + 2 * side - x0);
-                    double y = y0 + t * (y1 - y0);
-                    add({x0, y0, side, y, sides[i].first, sides[i].second});
-                    add({-side, y, x1, y1, sides[i].first, sides[i].second});
-                } else {
-                    add({x0, y0, x1, y1, sides[i].first, sides[i].second});
-                }
-            }
-        }
-    }
-    // The country holding the point, -1 for the sea: parity of the outlines crossed going
-    // north (no country holds the North Pole).
-    int country_at(double lon, double lat) const {
-        std::map<int, int> parity;
-        for (size_t id : cols_[static_cast<size_t>(col(lon))]) {
-            const Seg& s = segs_[id];
-            if ((s.x0 > lon) == (s.x1 > lon)) continue;
-            double y = s.y0 + (lon - s.x0) * (s.y1 - s.y0) / (s.x1 - s.x0);
-            if (y <= lat) continue;
-            for (int c : {s.l, s.r})
-                if (c >= 0) parity[c] ^= 1;
-        }
-        for (auto [c, p] : parity)
-            if (p) return c;
-        return -1;
-    }
-    // True when no outline comes within margin degrees of arc.
-    bool clear_of_outlines(double lon, double lat, double margin) const {
-        double cl = std::max(0.05, std::cos(lat * DEG));
-        int reach_x = static_cast<int>(std::ceil(margin / cl)) + 1;
-        int reach_y = static_cast<int>(std::ceil(margin)) + 1;
-        int cx = col(lon), cy = grow(lat);
-        std::set<size_t> seen;
-        for (int gy = cy - reach_y; gy <= cy + reach_y; ++gy) {
-            if (gy < 0 || gy >= 180) continue;
-            for (int gx = cx - reach_x; gx <= cx + reach_x; ++gx) {
-                int wx = ((gx % 360) + 360) % 360;
-                for (size_t id : grid_.count(cell(wx, gy)) ? grid_.at(cell(wx, gy)) : empty_) {
-                    const Seg& s = segs_[id];
-                    if (distance(s, lon, lat, cl) < margin) return false;
-                }
-            }
-        }
-        return true;
-    }
-
-  private:
-    struct Seg {
-        double x0, y0, x1, y1;
-        int l, r;
-    };
-    void add(const Seg& s) {
-        size_t id = segs_.size();
-        segs_.push_back(s);
-        int c0 = col(std::min(s.x0, s.x1)), c1 = col(std::max(s.x0, s.x1));
-        for (int c = c0; c <= c1; ++c) cols_[static_cast<size_t>(c)].push_back(id);
-        // Seams of the source (the antimeridian, the South Pole) are not outlines.
-        bool seam = (s.x0 == s.x1 && std::abs(s.x0) >= 179.9999) ||
-                    (s.y0 == s.y1 && std::abs(s.y0) >= 89.99);
-        if (seam) return;
-        int g0 = grow(std::min(s.y0, s.y1)), g1 = grow(std::max(s.y0, s.y1));
-        for (int gy = g0; gy <= g1; ++gy)
-            for (int gx = c0; gx <= c1; ++gx) grid_[cell(gx, gy)].push_back(id);
-    }
-    static int grow(double lat) { return std::clamp(static_cast<int>(lat + 90), 0, 179); }
-    static int col(double lon) { return std::clamp(static_cast<int>(lon + 180), 0, 359); }
-    static int cell(int gx, int gy) { return gy * 360 + gx; }
-    static double distance(const Seg& s, double lon, double lat, double cl) {
-        auto wrap = [](double d) { return d > 180 ? d - 360 : (d < -180 ? d + 360 : d); };
-        double ax = wrap(s.x0 - lon) * cl, ay = s.y0 - lat;
-        double bx = wrap(s.x1 - lon) * cl, by = s.y1 - lat;
-        double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
-        double t = len > 0 ? std::clamp(-(ax * dx + ay * dy) / len, 0.0, 1.0) : 0;
-        double px = ax + t * dx, py = ay + t * dy;
-        return std::sqrt(px * px + py * py);
-    }
-    std::vector<Seg> segs_;
-    std::vector<std::vector<size_t>> cols_ = std::vector<std::vector<size_t>>(360);
-    std::map<int, std::vector<size_t>> grid_;
-    std::vector<size_t> empty_;
-};
 
 struct Sample {
     double lon, lat;
@@ -301,6 +208,95 @@ std::string unit_name(const Region& r, int16_t i) {
     return "";
 }
 
+// Region of the eye straight above (lat, lon) at alt, read and levelled as the renderer
+// would leave it; false when none reads.
+bool region_for_eye(const std::string& dir, const TableHeader& registry, double lat, double lon,
+                    int alt, Region* r) {
+    const int16_t e =
+        region_select(static_cast<int16_t>(alt), static_cast<Angle>(std::lround(lat * BAM_PER_DEG)),
+                      wrap_i16(std::lround(lon * BAM_PER_DEG)), registry);
+    if (e < 0) return false;
+    std::vector<uint8_t> rb;
+    if (!read_bytes(dir + "/" + registry_name(registry, static_cast<uint16_t>(e)) + ".geo", &rb))
+        return false;
+    MapMemorySource src(rb.data(), rb.size());
+    if (!region_read(src, *r)) {
+        region_free(*r);
+        return false;
+    }
+    set_levels_for_eye(*r, lon, lat, alt);
+    return true;
+}
+
+// Inland places that once answered as the sea (a water body's circle won when the area
+// search found no area): from every altitude each must name its country.
+struct InlandPoint {
+    double lat, lon;
+    const char* country;
+};
+constexpr InlandPoint INLAND_POINTS[] = {
+    {-6.3617, -45.389, "Brazil"},
+    {9.0431, -69.7421, "Venezuela"},
+    {-15.79, -47.88, "Brazil"},
+    {-3.10, -60.02, "Brazil"},
+    {17.25, -88.77, "Belize"},
+    {-5.30, 38.80, "Tanzania"},
+    {-12.70, 13.80, "Angola"},
+    {-12.78, 15.74, "Angola"},
+    {4.85, 31.60, "South Sudan"},
+    {47.0, 2.0, "France"},
+    {52.0, 20.0, "Poland"},
+    {60.0, 90.0, "Russia"},
+    {40.0, -100.0, "United States"},
+    {-25.0, 134.0, "Australia"},
+    {23.0, 79.0, "India"},
+    {33.748, 3.460, "Algeria"},
+    {14.042, 75.396, "India"},
+    {-8.766, -77.203, "Peru"},
+    {44.365, -74.820, "United States"},
+    {4.056, -73.643, "Colombia"},
+};
+constexpr int INLAND_ALTITUDES[] = {250, 1000, 2000, 3000, 4000, 5000, 7000, 10000, 15000};
+
+void check_inland_points(const std::string& dir, const TableHeader& registry, CheckReport* rep) {
+    for (const InlandPoint& p : INLAND_POINTS) {
+        for (int alt : INLAND_ALTITUDES) {
+            Region r;
+            if (!region_for_eye(dir, registry, p.lat, p.lon, alt, &r)) {
+                rep->errors.push_back("no region reads for an eye over " + std::string(p.country));
+                continue;
+            }
+            const int16_t t = pick_tolerance(static_cast<int16_t>(alt), 504);
+            const int16_t got =
+                point_query(r, static_cast<Angle>(std::lround(p.lat * BAM_PER_DEG)),
+                            wrap_i16(std::lround(p.lon * BAM_PER_DEG)), QUERY_MODE_ANYTHING, t);
+            const std::string name = got >= 0 ? unit_name(r, got) : "(none)";
+            if (name != p.country && name != WATER) {
+                const std::string said =
+                    got >= 0 ? feature_name(r.features, static_cast<uint16_t>(got)) : "(none)";
+                char buf[240];
+                std::snprintf(buf, sizeof buf, "%.4f %.4f in %s, from %d km: answered %s (%s)",
+                              p.lat, p.lon, p.country, alt, name.c_str(), said.c_str());
+                rep->errors.push_back(std::string("inland point ") + buf);
+                if (std::getenv("MAPC_DEBUG")) {
+                    for (int c = 0; c < QUERY_CLASS_COUNT; ++c) {
+                        const QueryClass& q = g_point_query.classes[c];
+                        if (q.parallel_area < 0 && q.meridian_area < 0) continue;
+                        const auto nm = [&](int16_t i) {
+                            return i >= 0 ? feature_name(r.features, static_cast<uint16_t>(i))
+                                          : "-";
+                        };
+                        std::fprintf(stderr, "  class %d: parallel %s (%d) meridian %s (%d)\n", c,
+                                     nm(q.parallel_area), q.parallel_dist, nm(q.meridian_area),
+                                     q.meridian_dist);
+                    }
+                }
+            }
+            region_free(r);
+        }
+    }
+}
+
 } // namespace
 
 CheckReport map_check(const std::string& dir, const Topology& topo, const CountryFacts& facts,
@@ -363,6 +359,7 @@ CheckReport map_check(const std::string& dir, const Topology& topo, const Countr
                     goto covered;
                 }
 covered:
+    check_inland_points(dir, registry, &rep);
 
     // Accuracy: random land points well inside a country.
     SourceIndex index(topo);
@@ -428,10 +425,12 @@ covered:
                                      s.lat, s.lon, q.parallel_area, q.parallel_dist,
                                      q.meridian_area, q.meridian_dist);
                     }
-                    char buf[200];
-                    std::snprintf(buf, sizeof buf, "%d km, %.3f %.3f in %s: %s answered %s", alt,
-                                  s.lat, s.lon, expect[static_cast<size_t>(s.country)].c_str(),
-                                  name.c_str(), gname.c_str());
+                    const std::string said =
+                        got >= 0 ? feature_name(r.features, static_cast<uint16_t>(got)) : "";
+                    char buf[300];
+                    std::snprintf(buf, sizeof buf, "%d km, %.3f %.3f in %s: %s answered %s (%s)",
+                                  alt, s.lat, s.lon, expect[static_cast<size_t>(s.country)].c_str(),
+                                  name.c_str(), gname.c_str(), said.c_str());
                     rep.misses.push_back(buf);
                 }
             }

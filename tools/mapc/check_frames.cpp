@@ -1,5 +1,6 @@
 #include "mapc/check_frames.h"
 
+#include "camera/camera.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "frame_setup.h"
@@ -24,10 +25,74 @@ constexpr Eye HARD_EYES[] = {{80, 0, 3000},   {75, 0, 3000},    {72, -70, 10000}
                              {66, 12, 1000},  {-45, -73, 1000}, {2, 118, 3000},   {12, 123, 1000},
                              {65, -40, 5000}, {90, 0, 15000}};
 
+// Places under city lights by day, where the lights' pattern lets the ground show through:
+// the sea must stay sea and the land land. Once the colour beneath a pattern was not worked
+// out again at a coast inside the lights: a rectangle of land lay on the Black Sea by the
+// Bosporus and a slab of water on the land east of St Petersburg.
+struct FillProbe {
+    Eye eye;
+    double lat, lon;
+    bool sea;
+    const char* what;
+};
+constexpr FillProbe FILL_PROBES[] = {
+    {{41, 29, 250}, 41.30, 29.20, true, "the Black Sea by the Bosporus"},
+    {{41, 29, 400}, 41.30, 29.20, true, "the Black Sea by the Bosporus"},
+    {{41, 29, 250}, 41.10, 28.80, false, "Istanbul's European side"},
+    {{60, 30, 250}, 59.95, 30.05, true, "the Neva Bay off St Petersburg"},
+    {{60, 30, 400}, 60.00, 30.55, false, "the land east of St Petersburg"},
+    {{60, 30, 750}, 60.00, 30.55, false, "the land east of St Petersburg"},
+};
+constexpr uint8_t SEA_INDEX = COLOUR_LIT & 0x0F;
+
+// Share of sea-coloured pixels in the 7x7 square round the place as the frame shows it; -1
+// when the place is not on the screen.
+double sea_share_at(const uint8_t* pixels, double lat, double lon) {
+    const Camera& c = g_camera;
+    const auto bam = [](double d) { return static_cast<Angle>(std::lround(d * 65536.0 / 360)); };
+    ScreenPoint sp{};
+    project_point(c, vec_from_geo(bam(lat), static_cast<Angle>(bam(lon) + c.earth_turn), c.radius),
+                  sp);
+    if (sp.x < 3 || sp.x > 636 || sp.y < 19 || sp.y > 476) return -1;
+    int sea = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) sea += pixels[(sp.y + dy) * 640 + sp.x + dx] == SEA_INDEX;
+    return sea / 49.0;
+}
+
+void check_fill_probes(FrameSweepReport* rep) {
+    std::vector<uint8_t> pixels(640 * 480);
+    for (const FillProbe& p : FILL_PROBES) {
+        FrameRequest r;
+        r.lat_deg = p.eye.lat;
+        r.lon_deg = p.eye.lon;
+        r.alt_km = p.eye.alt;
+        r.map_dir = rep->map_dir;
+        r.utc = "1994-06-21T12:00";
+        std::string err = frame_prepare(r);
+        if (err.empty()) err = frame_load_map(r);
+        if (err.empty()) {
+            frame_draw();
+            screen_read_pixels(pixels.data());
+            const double share = sea_share_at(pixels.data(), p.lat, p.lon);
+            char buf[200];
+            if (share < 0 || (p.sea ? share < 0.5 : share > 0.2)) {
+                std::snprintf(buf, sizeof buf, "%s from %d km shows %.0f %% sea", p.what, p.eye.alt,
+                              share * 100);
+                rep->fill_faults.push_back(buf);
+            }
+        } else {
+            rep->fill_faults.push_back(p.what + std::string(": ") + err);
+        }
+        frame_unload_map();
+    }
+}
+
 } // namespace
 
 FrameSweepReport frame_sweep(const std::string& dir, const FrameSweepOptions& options) {
     FrameSweepReport rep;
+    rep.map_dir = dir;
     std::vector<FrameRequest> views;
     for (const Eye& e : HARD_EYES) {
         FrameRequest r;
@@ -86,6 +151,7 @@ FrameSweepReport frame_sweep(const std::string& dir, const FrameSweepOptions& op
         }
         frame_unload_map();
     }
+    if (rep.error.empty()) check_fill_probes(&rep);
     host_close();
     return rep;
 }

@@ -19,6 +19,8 @@ struct FrameSweepReport {
     int full = 0;                   // frames that filled its point store or edge table even so
     std::vector<std::string> worst; // a few of them, for the record
     std::string error;              // a frame that could not be set up
+    std::string map_dir;
+    std::vector<std::string> fill_faults; // places drawn as sea that are land, or the reverse
 };
 
 // Draws the views into the emulated screen (the host is opened headless and closed again).

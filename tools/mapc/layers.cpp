@@ -21,7 +21,7 @@ constexpr double STATE_PIXEL_SHARE = 1.5;
 // Lights are a blur of pattern on the night side: an octagon shows them as well as a circle.
 constexpr int METRO_CORNERS = 8;
 // Lights smaller than this many pixels are left to the city's own spark of light.
-constexpr double METRO_MIN_PIXELS = 6;
+constexpr double METRO_MIN_PIXELS = 1.5;
 
 // Degrees to binary angles, x unwrapped along the line from the previous point.
 std::vector<IPoint> unwrap(const std::vector<GeoPoint>& line) {

@@ -25,7 +25,7 @@ constexpr uint16_t LAKE_COLOUR = 0xFF02;
 constexpr uint16_t RIVER_COLOUR = 0xFF01;
 
 // Cities from this population get lights.
-constexpr double METRO_POPULATION = 300000;
+constexpr double METRO_POPULATION = 150000;
 
 struct LayerReport {
     int lakes = 0, lakes_without_outline = 0;

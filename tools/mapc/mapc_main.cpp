@@ -233,11 +233,13 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
                 frames.views, frames.largest_points, frames.capacity, frames.largest_active_edges,
                 frames.coarser, frames.full);
     for (const auto& w : frames.worst) std::printf("  full: %s\n", w.c_str());
+    for (const auto& f : frames.fill_faults) std::printf("  error: fill: %s\n", f.c_str());
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
     const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(cities.items));
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
-                frames.full == 0 && rep.tested > 0 && acc >= 99.0 && places_ok;
+                frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&
+                places_ok;
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

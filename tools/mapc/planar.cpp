@@ -184,42 +184,47 @@ std::vector<std::pair<int, int>> topo_arc_sides(const Topology& topo) {
     return sides;
 }
 
-PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
-    PlanarMap map;
-    const int ncountries = static_cast<int>(topo.countries.size());
+namespace {
 
-    // 1. Arcs in binary angles, with the country on each side found from ring orientation.
-    std::vector<std::vector<IPoint>> arcs(topo.arcs.size());
+// The source's arcs in binary angles (repeated points dropped) and the countries either side.
+struct SourceArcs {
+    std::vector<std::vector<IPoint>> pts;
+    std::vector<int> left, right;
+    std::vector<int> uses;
+};
+
+SourceArcs source_arcs(const Topology& topo) {
+    SourceArcs s;
+    s.pts.resize(topo.arcs.size());
     for (size_t i = 0; i < topo.arcs.size(); ++i) {
         for (const GeoPoint& g : topo.arcs[i]) {
             IPoint p{to_bam_x(g.lon), to_bam_y(g.lat)};
-            if (arcs[i].empty() || !(arcs[i].back() == p)) arcs[i].push_back(p);
+            if (s.pts[i].empty() || !(s.pts[i].back() == p)) s.pts[i].push_back(p);
         }
     }
-    std::vector<int> arc_left(arcs.size(), -1), arc_right(arcs.size(), -1);
-    std::vector<int> arc_uses(arcs.size(), 0);
-    {
-        auto sides = topo_arc_sides(topo);
-        for (size_t i = 0; i < arcs.size(); ++i) {
-            arc_left[i] = sides[i].first;
-            arc_right[i] = sides[i].second;
-            arc_uses[i] = arc_left[i] >= 0 || arc_right[i] >= 0;
-        }
+    s.left.assign(s.pts.size(), -1);
+    s.right.assign(s.pts.size(), -1);
+    s.uses.assign(s.pts.size(), 0);
+    auto sides = topo_arc_sides(topo);
+    for (size_t i = 0; i < s.pts.size(); ++i) {
+        s.left[i] = sides[i].first;
+        s.right[i] = sides[i].second;
+        s.uses[i] = s.left[i] >= 0 || s.right[i] >= 0;
     }
+    return s;
+}
 
+// The arcs that part two countries (or a country and the sea) as loose segments, those
+// crossing the antimeridian split there.
+std::vector<Seg> outline_soup(const SourceArcs& arcs) {
     std::vector<Seg> soup;
-    std::vector<std::vector<double>> seam(static_cast<size_t>(ncountries)); // crossing latitudes
-    auto on_seam = [&](int l, int r, double y) {
-        for (int c : {l, r})
-            if (c >= 0) seam[static_cast<size_t>(c)].push_back(y);
-    };
-    for (size_t i = 0; i < arcs.size(); ++i) {
-        if (arc_uses[i] == 0) continue;
-        if (arc_left[i] == arc_right[i]) continue; // inside one country
-        const auto& a = arcs[i];
+    for (size_t i = 0; i < arcs.pts.size(); ++i) {
+        if (arcs.uses[i] == 0) continue;
+        if (arcs.left[i] == arcs.right[i]) continue; // inside one country
+        const auto& a = arcs.pts[i];
         auto add = [&](IPoint p, IPoint q) {
             if (p == q) return;
-            Seg s{p, q, arc_left[i], arc_right[i], false};
+            Seg s{p, q, arcs.left[i], arcs.right[i], false};
             s.artificial = (s.a.x == s.b.x && std::abs(s.a.x) == X_MAX) ||
                            (s.a.y == s.b.y && std::abs(s.a.y) == Y_MAX);
             soup.push_back(s);
@@ -233,7 +238,6 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             if (std::abs(q.x - p.x) == 2 * X_MAX) {
                 // From one side of the seam to the other: along the antimeridian, then over.
                 add(p, {p.x, q.y});
-                on_seam(arc_left[i], arc_right[i], q.y);
                 continue;
             }
             // The source's edges run the short way round: this one crosses the antimeridian.
@@ -241,7 +245,6 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             double qx = q.x + 2.0 * side;
             double t = (side - p.x) / (qx - p.x);
             double ys = p.y + t * (q.y - p.y);
-            on_seam(arc_left[i], arc_right[i], ys);
             auto y = static_cast<int32_t>(std::lround(ys));
             add(p, {side, y});
             add({-side, y}, q);
@@ -256,77 +259,84 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         bool west = (s.left >= 0) == (s.b.y > s.a.y); // left of a northward edge is west
         if (west) s.a.x = s.b.x = X_MAX;
     }
-    // 2. Which countries are too large to be one area.
-    map.extents.assign(static_cast<size_t>(ncountries), {});
-    {
-        std::vector<std::vector<int32_t>> xs(static_cast<size_t>(ncountries));
-        std::vector<int32_t> ymin(static_cast<size_t>(ncountries), Y_MAX),
-            ymax(static_cast<size_t>(ncountries), -Y_MAX);
-        for (const Seg& s : soup) {
-            for (int c : {s.left, s.right}) {
-                if (c < 0) continue;
-                auto ci = static_cast<size_t>(c);
-                xs[ci].push_back(s.a.x);
-                ymin[ci] = std::min(ymin[ci], s.a.y);
-                ymax[ci] = std::max(ymax[ci], s.a.y);
-            }
-        }
-        for (int c = 0; c < ncountries; ++c) {
-            auto ci = static_cast<size_t>(c);
-            CountryExtent& e = map.extents[ci];
-            if (xs[ci].empty()) continue;
-            int32_t w, east;
-            circular_span(xs[ci], &w, &east);
-            e.west = w / BAM_PER_DEG;
-            e.east = east / BAM_PER_DEG;
-            e.south = ymin[ci] / BAM_PER_DEG;
-            e.north = ymax[ci] / BAM_PER_DEG;
-            e.centre_lon = (e.west + e.east) / 2;
-            e.centre_lat = (e.south + e.north) / 2;
-        }
-        for (const Seg& s : soup) {
-            for (int c : {s.left, s.right}) {
-                if (c < 0) continue;
-                CountryExtent& e = map.extents[static_cast<size_t>(c)];
-                double d = geo_distance_deg(e.centre_lon, e.centre_lat, s.a.x / BAM_PER_DEG,
-                                            s.a.y / BAM_PER_DEG);
-                e.radius_deg = std::max(e.radius_deg, d);
-            }
-        }
-        for (auto& e : map.extents) e.cut = e.radius_deg > options.whole_radius_deg;
-    }
-    auto is_cut = [&](int c) { return c >= 0 && map.extents[static_cast<size_t>(c)].cut; };
+    return soup;
+}
 
-    // 3. Areas are made on demand: (country, cell) for pieces, (country, -1) for the rest.
+// Each country's box, centre and reach from it; those reaching too far are cut.
+std::vector<CountryExtent> country_extents(const std::vector<Seg>& soup, int ncountries,
+                                           double whole_radius_deg) {
+    std::vector<CountryExtent> extents(static_cast<size_t>(ncountries));
+    std::vector<std::vector<int32_t>> xs(static_cast<size_t>(ncountries));
+    std::vector<int32_t> ymin(static_cast<size_t>(ncountries), Y_MAX),
+        ymax(static_cast<size_t>(ncountries), -Y_MAX);
+    for (const Seg& s : soup) {
+        for (int c : {s.left, s.right}) {
+            if (c < 0) continue;
+            auto ci = static_cast<size_t>(c);
+            xs[ci].push_back(s.a.x);
+            ymin[ci] = std::min(ymin[ci], s.a.y);
+            ymax[ci] = std::max(ymax[ci], s.a.y);
+        }
+    }
+    for (int c = 0; c < ncountries; ++c) {
+        auto ci = static_cast<size_t>(c);
+        CountryExtent& e = extents[ci];
+        if (xs[ci].empty()) continue;
+        int32_t w, east;
+        circular_span(xs[ci], &w, &east);
+        e.west = w / BAM_PER_DEG;
+        e.east = east / BAM_PER_DEG;
+        e.south = ymin[ci] / BAM_PER_DEG;
+        e.north = ymax[ci] / BAM_PER_DEG;
+        e.centre_lon = (e.west + e.east) / 2;
+        e.centre_lat = (e.south + e.north) / 2;
+    }
+    for (const Seg& s : soup) {
+        for (int c : {s.left, s.right}) {
+            if (c < 0) continue;
+            CountryExtent& e = extents[static_cast<size_t>(c)];
+            double d = geo_distance_deg(e.centre_lon, e.centre_lat, s.a.x / BAM_PER_DEG,
+                                        s.a.y / BAM_PER_DEG);
+            e.radius_deg = std::max(e.radius_deg, d);
+        }
+    }
+    for (auto& e : extents) e.cut = e.radius_deg > whole_radius_deg;
+    return extents;
+}
+
+// Areas made on demand: (country, cell) for pieces, (country, -1) for whole countries and
+// the records of cut ones.
+struct AreaMaker {
+    PlanarMap& map;
     std::map<std::pair<int, int>, int> area_of;
-    auto area_for = [&](int country, int cell) {
+
+    bool is_cut(int c) const { return c >= 0 && map.extents[static_cast<size_t>(c)].cut; }
+    int operator()(int country, int cell) {
         if (country < 0) return -1;
         auto key = std::make_pair(country, cell);
         auto it = area_of.find(key);
         if (it != area_of.end()) return it->second;
-        int parent = -1;
-        if (cell >= 0) parent = -1; // filled below once records exist
         MapArea a;
         a.country = country;
         a.cell = cell;
-        a.parent = parent;
         int index = static_cast<int>(map.areas.size());
         map.areas.push_back(a);
         area_of[key] = index;
         return index;
-    };
-    // Country records first, in source order: whole countries and the records of cut ones.
-    for (int c = 0; c < ncountries; ++c) {
-        int i = area_for(c, -1);
-        map.areas[static_cast<size_t>(i)].drawn = !is_cut(c);
     }
+};
 
-    // 4. Split the outlines of cut countries at the grid lines; gather the crossings.
-    std::unordered_map<int64_t, std::vector<Crossing>> crossings; // key: country * 64 + line
+// Where the outlines of cut countries meet each grid line; key: country * 64 + line.
+using GridCrossings = std::unordered_map<int64_t, std::vector<Crossing>>;
+
+// The soup with every segment labelled by area, those of cut countries split at the grid
+// lines (the crossings gathered on the way).
+std::vector<Seg> split_at_grid(const std::vector<Seg>& soup, AreaMaker& area_for,
+                               GridCrossings& crossings) {
     std::vector<Seg> out;
     out.reserve(soup.size());
     for (const Seg& s : soup) {
-        bool cl = is_cut(s.left), cr = is_cut(s.right);
+        bool cl = area_for.is_cut(s.left), cr = area_for.is_cut(s.right);
         if (!cl && !cr) {
             if (!s.artificial || s.a.y != s.b.y)
                 out.push_back({s.a, s.b, area_for(s.left, -1), area_for(s.right, -1), false});
@@ -340,7 +350,8 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         auto add_crossing = [&](int line, double t, double along, IPoint p) {
             splits.push_back({t, p});
             for (int c : {s.left, s.right})
-                if (is_cut(c)) crossings[static_cast<int64_t>(c) * 64 + line].push_back({along, p});
+                if (area_for.is_cut(c))
+                    crossings[static_cast<int64_t>(c) * 64 + line].push_back({along, p});
         };
         double ax = s.a.x, ay = s.a.y, bx = s.b.x, by = s.b.y;
         if (s.a.x != s.b.x) {
@@ -381,10 +392,15 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             p0 = p1;
         }
     }
+    return out;
+}
 
-    // 5. Cut edges along the grid lines inside each cut country. Meridians cross every
-    // outline an even number of times; a parallel is a circle, so its walk starts from
-    // whether the country holds its point at the antimeridian.
+// Cut edges along the grid lines inside each cut country, appended to out. Meridians cross
+// every outline an even number of times; a parallel is a circle, so its walk starts from
+// whether the country holds its point at the antimeridian.
+void add_grid_cuts(const Topology& topo, const std::vector<Seg>& soup,
+                   const GridCrossings& crossings, AreaMaker& area_for, std::vector<Seg>& out,
+                   std::vector<std::string>& warnings) {
     auto emit_interval = [&](int c, bool vertical, int k, int m, Crossing from, Crossing to) {
         std::vector<std::pair<double, IPoint>> v;
         v.push_back({from.along, from.p});
@@ -428,10 +444,11 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         char buf[160];
         std::snprintf(buf, sizeof buf, "%s: odd number of crossings with grid line %d",
                       topo.countries[static_cast<size_t>(c)].name.c_str(), line);
-        map.warnings.push_back(buf);
+        warnings.push_back(buf);
     };
+    const int ncountries = static_cast<int>(topo.countries.size());
     for (int c = 0; c < ncountries; ++c) {
-        if (!is_cut(c)) continue;
+        if (!area_for.is_cut(c)) continue;
         // Meridians; the antimeridian is closed by the source's own edges along it.
         for (int k = -15; k <= 15; ++k) {
             std::vector<Crossing> list = sorted_crossings(c, k + 16);
@@ -466,12 +483,10 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             emit_interval(c, true, 16, 0, Crossing{double(lo), {X_MAX, lo}},
                           Crossing{double(hi), {X_MAX, hi}});
     }
+}
 
-    // Pieces hang under their country's record.
-    for (auto& a : map.areas)
-        if (a.cell >= 0) a.parent = area_of[{a.country, -1}];
-
-    // 6. Wrap, drop what no longer separates two areas, cancel doubled segments.
+// Wraps the segments, drops what no longer separates two areas and cancels doubled ones.
+std::vector<Seg> wrap_and_cancel(const std::vector<Seg>& out) {
     std::vector<Seg> segs;
     segs.reserve(out.size());
     for (Seg s : out) {
@@ -480,52 +495,52 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         if (s.a == s.b || s.left == s.right) continue;
         segs.push_back(s);
     }
-    {
-        std::unordered_map<uint64_t, std::vector<size_t>> by_key;
-        for (size_t i = 0; i < segs.size(); ++i) {
-            uint32_t ka = vertex_key(segs[i].a), kb = vertex_key(segs[i].b);
-            uint64_t key = ka < kb ? (static_cast<uint64_t>(ka) << 32 | kb)
-                                   : (static_cast<uint64_t>(kb) << 32 | ka);
-            by_key[key].push_back(i);
-        }
-        std::vector<bool> gone(segs.size(), false);
-        for (auto& [key, ids] : by_key) {
-            while (ids.size() >= 2) {
-                Seg& s1 = segs[ids[0]];
-                Seg s2 = segs[ids[1]];
-                if (!(s2.a == s1.a)) {
-                    std::swap(s2.a, s2.b);
-                    std::swap(s2.left, s2.right);
-                }
-                // Two copies of one place: what lies outside both is what remains.
-                int l, r;
-                if (s1.left == s2.right && s1.right == s2.left) {
-                    l = r = -2;
-                } else if (s1.right == s2.left) {
-                    l = s1.left, r = s2.right;
-                } else if (s2.right == s1.left) {
-                    l = s2.left, r = s1.right;
-                } else {
-                    break;
-                }
-                gone[ids[1]] = true;
-                if (l == r) {
-                    gone[ids[0]] = true;
-                    ids.erase(ids.begin(), ids.begin() + 2);
-                } else {
-                    s1.left = l;
-                    s1.right = r;
-                    ids.erase(ids.begin() + 1);
-                }
+    std::unordered_map<uint64_t, std::vector<size_t>> by_key;
+    for (size_t i = 0; i < segs.size(); ++i) {
+        uint32_t ka = vertex_key(segs[i].a), kb = vertex_key(segs[i].b);
+        uint64_t key = ka < kb ? (static_cast<uint64_t>(ka) << 32 | kb)
+                               : (static_cast<uint64_t>(kb) << 32 | ka);
+        by_key[key].push_back(i);
+    }
+    std::vector<bool> gone(segs.size(), false);
+    for (auto& [key, ids] : by_key) {
+        while (ids.size() >= 2) {
+            Seg& s1 = segs[ids[0]];
+            Seg s2 = segs[ids[1]];
+            if (!(s2.a == s1.a)) {
+                std::swap(s2.a, s2.b);
+                std::swap(s2.left, s2.right);
+            }
+            // Two copies of one place: what lies outside both is what remains.
+            int l, r;
+            if (s1.left == s2.right && s1.right == s2.left) {
+                l = r = -2;
+            } else if (s1.right == s2.left) {
+                l = s1.left, r = s2.right;
+            } else if (s2.right == s1.left) {
+                l = s2.left, r = s1.right;
+            } else {
+                break;
+            }
+            gone[ids[1]] = true;
+            if (l == r) {
+                gone[ids[0]] = true;
+                ids.erase(ids.begin(), ids.begin() + 2);
+            } else {
+                s1.left = l;
+                s1.right = r;
+                ids.erase(ids.begin() + 1);
             }
         }
-        std::vector<Seg> kept;
-        for (size_t i = 0; i < segs.size(); ++i)
-            if (!gone[i]) kept.push_back(segs[i]);
-        segs.swap(kept);
     }
+    std::vector<Seg> kept;
+    for (size_t i = 0; i < segs.size(); ++i)
+        if (!gone[i]) kept.push_back(segs[i]);
+    return kept;
+}
 
-    // 7. Chain segments into arcs: a chain runs through a vertex that only it touches.
+// Chains segments into arcs: a chain runs through a vertex that only it touches.
+std::vector<MapArc> chain_segments(const std::vector<Seg>& segs) {
     std::unordered_map<uint32_t, std::vector<std::pair<size_t, bool>>> at; // (seg, is start)
     for (size_t i = 0; i < segs.size(); ++i) {
         at[vertex_key(segs[i].a)].push_back({i, true});
@@ -580,9 +595,14 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         }
         chains.push_back(std::move(arc));
     }
+    return chains;
+}
 
-    // 8. Unwrap each chain and cut it so no arc spans more than the query's reach.
-    for (MapArc& c : chains) {
+// Unwraps each chain and cuts it so no arc spans more than the query's reach (one long step
+// stays whole: the encoder splits long steps).
+void cut_chains(const std::vector<MapArc>& chains, int32_t max_arc_span,
+                std::vector<MapArc>& arcs) {
+    for (const MapArc& c : chains) {
         std::vector<IPoint> u;
         u.push_back(c.pts[0]);
         for (size_t k = 1; k < c.pts.size(); ++k)
@@ -590,25 +610,20 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         size_t begin = 0;
         while (begin + 1 < u.size()) {
             size_t end = begin + 1;
-            while (end + 1 < u.size() &&
-                   std::abs(u[end + 1].x - u[begin].x) <= options.max_arc_span &&
+            while (end + 1 < u.size() && std::abs(u[end + 1].x - u[begin].x) <= max_arc_span &&
                    end + 1 - begin < 4000)
                 ++end;
-            if (end + 1 < u.size() && end == begin + 1) {
-                // one long step: keep it whole, the encoder splits long steps
-            }
             MapArc a;
             a.left = c.left;
             a.right = c.right;
             int32_t shift = wrap16(u[begin].x) - u[begin].x;
             for (size_t k = begin; k <= end; ++k) a.pts.push_back({u[k].x + shift, u[k].y});
-            map.arcs.push_back(std::move(a));
+            arcs.push_back(std::move(a));
             begin = end;
         }
     }
-
     // The point query passes over arcs that start beyond 85 degrees: start them outside.
-    for (MapArc& a : map.arcs) {
+    for (MapArc& a : arcs) {
         if (std::abs(a.pts.front().y) > 15474 && std::abs(a.pts.back().y) <= 15474) {
             std::reverse(a.pts.begin(), a.pts.end());
             std::swap(a.left, a.right);
@@ -616,8 +631,9 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             for (IPoint& p : a.pts) p.x += shift;
         }
     }
+}
 
-    // 9. Edge kinds and the areas' extents.
+void set_edge_kinds(PlanarMap& map) {
     for (MapArc& a : map.arcs) {
         if (a.left < 0 || a.right < 0) {
             a.kind = EDGE_COAST;
@@ -627,6 +643,11 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
             a.kind = l.country == r.country ? EDGE_CUT : EDGE_BORDER;
         }
     }
+}
+
+// Each area's box from its arcs (a country record's from its pieces'); an area without arcs
+// sits at its country's centre.
+void set_area_extents(PlanarMap& map) {
     std::vector<std::vector<int32_t>> axs(map.areas.size());
     std::vector<int32_t> aymin(map.areas.size(), Y_MAX), aymax(map.areas.size(), -Y_MAX);
     for (const MapArc& a : map.arcs) {
@@ -660,5 +681,31 @@ PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
         a.centre_y = (aymin[i] + aymax[i]) / 2;
         a.half_h = (aymax[i] - aymin[i] + 1) / 2;
     }
+}
+
+} // namespace
+
+PlanarMap planar_build(const Topology& topo, const PlanarOptions& options) {
+    PlanarMap map;
+    const int ncountries = static_cast<int>(topo.countries.size());
+    const std::vector<Seg> soup = outline_soup(source_arcs(topo));
+    map.extents = country_extents(soup, ncountries, options.whole_radius_deg);
+
+    // Country records first, in source order: whole countries and the records of cut ones.
+    AreaMaker area_for{map, {}};
+    for (int c = 0; c < ncountries; ++c) {
+        int i = area_for(c, -1);
+        map.areas[static_cast<size_t>(i)].drawn = !area_for.is_cut(c);
+    }
+    GridCrossings crossings;
+    std::vector<Seg> out = split_at_grid(soup, area_for, crossings);
+    add_grid_cuts(topo, soup, crossings, area_for, out, map.warnings);
+    // Pieces hang under their country's record.
+    for (auto& a : map.areas)
+        if (a.cell >= 0) a.parent = area_for.area_of[{a.country, -1}];
+
+    cut_chains(chain_segments(wrap_and_cancel(out)), options.max_arc_span, map.arcs);
+    set_edge_kinds(map);
+    set_area_extents(map);
     return map;
 }

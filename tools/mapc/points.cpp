@@ -1,9 +1,12 @@
 #include "mapc/points.h"
 
+#include "mapc/source_index.h"
 #include "places/places.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -56,6 +59,29 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
                                   std::vector<std::string>* errors) {
     std::map<std::string, int> record_of;
     for (auto& [a2, i] : country_records(map, topo, facts)) record_of.emplace(a2, i);
+    // A place whose country code names no country of the map (an overseas territory drawn
+    // as part of its country, Kosovo) goes under the country whose outline holds it.
+    std::map<int, int> record_of_country;
+    for (size_t i = 0; i < map.areas.size(); ++i)
+        if (map.areas[i].cell < 0 && map.areas[i].country >= 0)
+            record_of_country.emplace(map.areas[i].country, static_cast<int>(i));
+    const SourceIndex outlines(topo);
+    // A harbour town may lie just off its outline: then the nearest outline within about
+    // 10 km, looked for on rings of growing size.
+    const auto record_holding = [&](const Place& p) {
+        for (double reach : {0.0, 0.02, 0.05, 0.1}) {
+            for (int k = 0; k < (reach > 0 ? 8 : 1); ++k) {
+                const double t = k * std::numbers::pi / 4;
+                const double lat = p.lat + reach * std::sin(t);
+                const double lon =
+                    p.lon +
+                    reach * std::cos(t) / std::max(0.1, std::cos(p.lat * std::numbers::pi / 180));
+                const auto r = record_of_country.find(outlines.country_at(lon, lat));
+                if (r != record_of_country.end()) return r->second;
+            }
+        }
+        return -1;
+    };
     struct Ranked {
         Rank rank;
         MapPoint point;
@@ -73,7 +99,7 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
             auto r = record_of.find(p.country_iso2);
             if (r != record_of.end())
                 m.parent = r->second;
-            else if (!p.country_iso2.empty())
+            else if (!p.country_iso2.empty() && (m.parent = record_holding(p)) < 0)
                 ++orphans;
             bool capital = m.national_capital && m.parent >= 0;
             all.push_back({{capital ? 3 : 1, m.size, p.importance}, std::move(m)});

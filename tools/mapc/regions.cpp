@@ -1,5 +1,7 @@
 #include "mapc/regions.h"
 
+#include "mapc/layers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,9 @@ constexpr double BAND_MARGIN_DEG = 3.0;
 // Point records are 14 bytes: a part holds 4,681 of them, the origin slot included. Names of
 // areas come on top of the points' names, so these stop short of the pool's 65,534 bytes.
 constexpr int POINT_PART_MAX = 65535 / FEATURE_POINT_MIN_SIZE;
+constexpr size_t AREA_PART_MAX = 65535 / FEATURE_AREA_MIN_SIZE;
+// Room kept in the area part for the parents the points below bring in.
+constexpr size_t AREA_ROOM_KEPT = 120;
 constexpr size_t POINT_NAME_BYTES = 52000;
 
 int16_t bam(double deg) {
@@ -122,6 +127,8 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     const size_t na = map.areas.size();
     std::vector<int> index(na, -1);
     std::vector<bool> take(na, false);
+    // City lights fill what room the area part has left, the largest first.
+    std::vector<size_t> lights;
     for (size_t i = 0; i < na; ++i) {
         const MapArea& m = map.areas[i];
         if (!m.drawn) continue;
@@ -130,8 +137,25 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
         double depth = DEPTH_SHARE * eye_distance_km(alt_low, g);
         double size2 = static_cast<double>(attrs[i].size) * attrs[i].size;
         if (size2 <= depth) continue; // too small to be drawn from any eye served here
+        if (attrs[i].kind == KIND_METRO) {
+            lights.push_back(i);
+            continue;
+        }
         take[i] = true;
         if (m.parent >= 0) take[static_cast<size_t>(m.parent)] = true;
+    }
+    std::stable_sort(lights.begin(), lights.end(),
+                     [&](size_t a, size_t b) { return attrs[a].size > attrs[b].size; });
+    size_t taken = static_cast<size_t>(std::count(take.begin(), take.end(), true));
+    for (size_t i : lights) {
+        if (taken + AREA_ROOM_KEPT >= AREA_PART_MAX) {
+            stats->lights_left_out = static_cast<int>(lights.size() - (&i - lights.data()));
+            break;
+        }
+        take[i] = true;
+        const int parent = map.areas[i].parent;
+        taken += 1 + (parent >= 0 && !take[static_cast<size_t>(parent)]);
+        if (parent >= 0) take[static_cast<size_t>(parent)] = true;
     }
     // Areas taken only as a point's parent bring no outline: nothing here could draw them.
     std::vector<bool> outlined = take;

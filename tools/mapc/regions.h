@@ -23,6 +23,7 @@ struct RegionStats {
     bool points_full = false; // a table part or the name pool stopped the points
     int largest_part = 0;     // bytes of the largest table part
     int largest_group = 0;    // deltas of the largest point group
+    int lights_left_out = 0;  // city lights the area part had no room for
 };
 
 // Detail level the renderer gives an area whose centre lies at this depth (km).

@@ -167,14 +167,8 @@ std::string mapwrite_region(const RegionContents& region, std::vector<uint8_t>* 
                 return "arcs: a side that is not an area feature";
             const size_t at = arc_bytes.size();
             arc_bytes.resize(at + static_cast<size_t>(region.arc_size), 0);
-            uint8_t* r = arc_bytes.data() + at;
-            map_put_i16(r + 0, a.side_b);
-            map_put_i16(r + 2, a.side_a);
-            map_put_i16(r + 4, a.lon);
-            map_put_i16(r + 6, a.lat);
-            map_put_i16(r + 14, wrap_i16(points));
-            r[16] = a.min_level;
-            r[17] = a.kind;
+            arc_encode(a.side_b, a.side_a, a.lon, a.lat, wrap_i16(points), a.min_level, a.kind,
+                       arc_bytes.data() + at, static_cast<size_t>(region.arc_size));
             for (const ArcDelta& d : a.deltas) {
                 deltas[j].push_back(static_cast<uint8_t>(d.dlon));
                 deltas[j].push_back(static_cast<uint8_t>(d.dlat));

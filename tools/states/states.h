@@ -83,8 +83,6 @@ size_t states_snap_shared(std::vector<StateShape>* states, const std::string& co
 
 // Internals shared by the readers, exposed for their tests.
 
-// UTF-8 to ASCII: Latin letters lose their accents, other non-ASCII characters are dropped.
-std::string states_ascii(const std::string& utf8);
 // Turns loose rings of one state (any orientation, holes not marked) into polygons: a ring
 // inside an odd number of the others is a hole of the smallest ring around it; repeated points
 // and rings without area are dropped. Longitudes may run past 180 (0..360 as the DCW has

@@ -44,11 +44,11 @@ bool read_names(const std::string& path, std::vector<Entry>* out, std::string* e
 void split_name(const std::string& full, StateShape* s) {
     size_t open = full.find(" (");
     if (open != std::string::npos && full.back() == ')') {
-        s->name = states_ascii(full.substr(0, open));
-        s->alt_name = states_ascii(full.substr(open + 2, full.size() - open - 3));
+        s->name = ascii_name(full.substr(0, open));
+        s->alt_name = ascii_name(full.substr(open + 2, full.size() - open - 3));
         if (s->alt_name == s->name) s->alt_name.clear();
     } else {
-        s->name = states_ascii(full);
+        s->name = ascii_name(full);
     }
 }
 

@@ -1,6 +1,7 @@
 // The readers behind states_load, one per kind of source.
 #pragma once
 
+#include "asciiname/asciiname.h"
 #include "states/states.h"
 
 #include <string>

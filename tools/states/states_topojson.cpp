@@ -71,7 +71,7 @@ bool read_states(const json& doc, StateTopology* out, std::string* why) {
         s.code = postal;
         if (g.contains("properties") && g["properties"].is_object() &&
             g["properties"].contains("name") && g["properties"]["name"].is_string())
-            s.name = states_ascii(g["properties"]["name"].get<std::string>());
+            s.name = ascii_name(g["properties"]["name"].get<std::string>());
         if (s.name.empty()) s.name = s.code;
         std::string type =
             g.contains("type") && g["type"].is_string() ? g["type"].get<std::string>() : "";
