@@ -50,9 +50,14 @@ constexpr Q14 fx_sin_interpolated(Angle a) {
 // the quarter-wave table), so it is ready before any static initialiser runs.
 struct SineByAngle {
     int16_t value[65536]{};
+    // A quarter of the angles worked out, the rest by sin(180deg - a) = sin(a) and
+    // sin(-a) = -sin(a), so the compiler's evaluation stays well within clang's step limit.
     constexpr SineByAngle() {
-        for (int32_t a = -32768; a < 32768; ++a)
-            value[static_cast<uint16_t>(a)] = fx_sin_interpolated(static_cast<Angle>(a));
+        for (int32_t a = 0; a <= 16384; ++a) {
+            const Q14 s = fx_sin_interpolated(static_cast<Angle>(a));
+            value[a] = value[32768 - a] = s;
+            value[(65536 - a) & 0xFFFF] = value[32768 + a] = static_cast<Q14>(-s);
+        }
     }
 };
 extern const SineByAngle FX_SINE_BY_ANGLE;
