@@ -5,30 +5,15 @@
 
 namespace {
 
-struct Vertex {
+struct Corner {
     int lon, lat;
 };
 
-// An arc through the vertices, long steps cut into deltas of at most 127, every point level 1.
-ArcDraft ring_arc(int16_t b, int16_t a, uint8_t kind, const std::vector<Vertex>& v) {
-    ArcDraft s;
-    s.side_b = b;
-    s.side_a = a;
-    s.kind = kind;
-    s.lon = static_cast<Angle>(v[0].lon);
-    s.lat = static_cast<Angle>(v[0].lat);
-    for (size_t i = 1; i < v.size(); ++i) {
-        const int dx = v[i].lon - v[i - 1].lon, dy = v[i].lat - v[i - 1].lat;
-        const int steps = std::max({1, (std::abs(dx) + 126) / 127, (std::abs(dy) + 126) / 127});
-        int x = 0, y = 0;
-        for (int k = 1; k <= steps; ++k) {
-            const int nx = dx * k / steps, ny = dy * k / steps;
-            s.deltas.push_back({static_cast<int8_t>(nx - x), static_cast<int8_t>(ny - y), 1});
-            x = nx;
-            y = ny;
-        }
-    }
-    return s;
+// A ring or line through the corners, every point at level 1.
+ArcDraft ring_arc(int16_t b, int16_t a, uint8_t kind, const std::vector<Corner>& corners) {
+    std::vector<Vertex> v;
+    for (const Corner& c : corners) v.push_back({c.lon, c.lat, 1});
+    return path_arc(b, a, kind, v);
 }
 
 class QuerySeamsTest : public ::testing::Test {

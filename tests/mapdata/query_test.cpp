@@ -10,37 +10,6 @@
 
 namespace {
 
-struct Vertex {
-    int lon, lat, level;
-};
-
-// An arc through the vertices; long steps are cut into deltas of at most 127. Points between
-// two vertices take the higher level of the two, so a detail excursion vanishes whole.
-ArcDraft path_arc(int16_t b, int16_t a, uint8_t kind, const std::vector<Vertex>& v,
-                  uint8_t min_level = 0) {
-    ArcDraft s;
-    s.side_b = b;
-    s.side_a = a;
-    s.kind = kind;
-    s.min_level = min_level;
-    s.lon = static_cast<Angle>(v[0].lon);
-    s.lat = static_cast<Angle>(v[0].lat);
-    for (size_t i = 1; i < v.size(); ++i) {
-        const int dx = v[i].lon - v[i - 1].lon, dy = v[i].lat - v[i - 1].lat;
-        const int steps = std::max({1, (std::abs(dx) + 126) / 127, (std::abs(dy) + 126) / 127});
-        const int between = std::max(v[i].level, v[i - 1].level);
-        int x = 0, y = 0;
-        for (int k = 1; k <= steps; ++k) {
-            const int nx = dx * k / steps, ny = dy * k / steps;
-            s.deltas.push_back({static_cast<int8_t>(nx - x), static_cast<int8_t>(ny - y),
-                                static_cast<int8_t>(k == steps ? v[i].level : between)});
-            x = nx;
-            y = ny;
-        }
-    }
-    return s;
-}
-
 class PointQueryTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,7 +237,16 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     for (const auto& f : frames.fill_faults) std::printf("  error: fill: %s\n", f.c_str());
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
-    const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(cities.items));
+    // Capitals of territories the map draws as part of another country are state capitals
+    // in the files (as the build makes them): only those of the map's own countries count.
+    std::set<std::string> map_codes;
+    for (const TopoCountry& c : in.topo.countries)
+        if (const auto f = in.facts.alpha2.find(c.id); f != in.facts.alpha2.end())
+            map_codes.insert(f->second);
+    std::vector<Place> own;
+    for (const Place& p : cities.items)
+        if (map_codes.count(p.country_iso2)) own.push_back(p);
+    const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(own));
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
                 frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&
                 places_ok;

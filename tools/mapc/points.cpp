@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -66,6 +67,10 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
         if (map.areas[i].cell < 0 && map.areas[i].country >= 0)
             record_of_country.emplace(map.areas[i].country, static_cast<int>(i));
     const SourceIndex outlines(topo);
+    // Records of countries with a code of their own: a capital found in one of these under
+    // another code is a territory's seat (Kosovo's record has none, so Pristina stays).
+    std::set<int> coded_records;
+    for (const auto& [a2, i] : record_of) coded_records.insert(i);
     // A harbour town may lie just off its outline: then the nearest outline within about
     // 10 km, looked for on rings of growing size.
     const auto record_holding = [&](const Place& p) {
@@ -101,6 +106,14 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
                 m.parent = r->second;
             else if (!p.country_iso2.empty() && (m.parent = record_holding(p)) < 0)
                 ++orphans;
+            // The seat of a territory the map draws as part of its country (Cayenne,
+            // Fort-de-France, Kralendijk) is a state capital there, not a nation's.
+            if (r == record_of.end() && coded_records.count(m.parent) && m.national_capital) {
+                m.kind = static_cast<uint8_t>(m.kind == PLACE_KIND_NATIONAL_CAPITAL
+                                                  ? PLACE_KIND_STATE_CAPITAL
+                                                  : PLACE_KIND_TOWN_STATE_CAPITAL);
+                m.national_capital = false;
+            }
             bool capital = m.national_capital && m.parent >= 0;
             all.push_back({{capital ? 3 : 1, m.size, p.importance}, std::move(m)});
         }
