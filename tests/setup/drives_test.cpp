@@ -2,7 +2,6 @@
 // folders without ever leaving them, and the directory search.
 #include "host/host.h"
 #include "host/run.h"
-#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,8 @@ class Drives : public ::testing::Test {
   protected:
     void SetUp() override {
         cwd_ = fs::current_path();
-        root_ = scratch_folder("belvu-drives-");
+        root_ = fs::path(BELVU_BINARY_DIR) / "tests" / "drives" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* d : {"one", "two", "three", "c/Sub", "outside"})
             fs::create_directories(root_ / d);

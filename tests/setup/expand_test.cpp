@@ -1,7 +1,6 @@
 // The .gec expander: the block decoder against hand-made blocks, and expand_file's header,
 // naming, errors and cancelling.
 #include "core/core.h"
-#include "scratch_folder.h"
 #include "setup/expand.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +179,8 @@ class ExpandFile : public ::testing::Test {
   protected:
     void SetUp() override {
         error_log_init(g_error_log);
-        dir_ = scratch_folder("belvu-expand-");
+        dir_ = fs::path(BELVU_BINARY_DIR) / "tests" / "expand" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -2,7 +2,6 @@
 // byte for byte, for awkward inputs and for every file the build ships.
 #include "core/core.h"
 #include "gecpack/gec_pack.h"
-#include "scratch_folder.h"
 #include "setup/expand.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,10 @@ class GecRoundTrip : public ::testing::Test {
   protected:
     void SetUp() override {
         error_log_init(g_error_log);
-        dir_ = scratch_folder("belvu-gec-");
+        // In this build's own folder: a folder under /tmp is shared by every build on the
+        // machine, and two runs at once would write over each other's files.
+        dir_ = fs::path(BELVU_BINARY_DIR) / "tests" / "gec-roundtrip" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -5,7 +5,6 @@
 #include "gecpack/gec_pack.h"
 #include "host/host.h"
 #include "host/run.h"
-#include "scratch_folder.h"
 #include "setup/install.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +49,8 @@ class Installer : public ::testing::Test {
   protected:
     void SetUp() override {
         cwd_ = fs::current_path();
-        root_ = scratch_folder("belvu-install-");
+        root_ = fs::path(BELVU_BINARY_DIR) / "tests" / "install" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* d : {"disk1", "disk2", "disk3", "c"}) fs::create_directories(root_ / d);
         error_log_init(g_error_log);
@@ -410,12 +410,13 @@ TEST_F(Installer, ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain) {
     make_disk("disk1", 1);
     start('A', {"disk1", "disk2"});
     accept("C:\\BELVUDEM");
-    static fs::path disk;
-    disk = root_ / "disk1";
     InstallHooks hooks;
     hooks.message = [](const char* text, bool error) {
         record_message(text, error);
         // Gone after its first file.
+        static const fs::path disk = fs::path(BELVU_BINARY_DIR) / "tests" / "install" /
+                                     "ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain" /
+                                     "disk1";
         if (std::string(text).rfind("Copied", 0) == 0 ||
             std::string(text).rfind("Expanded", 0) == 0)
             fs::remove_all(disk);
