@@ -18,6 +18,9 @@ constexpr int32_t POLAR_START = 15400;
 // State rings only repeat the country beneath until it is split, so their points come in a
 // pixel and a half later than a country's; the country's own coast keeps the outline.
 constexpr double STATE_PIXEL_SHARE = 1.5;
+// Lakes keep their points two pixels late: the busiest frames (Europe from 3000 km) are near
+// the engine's point store, and at 0.75 pixel the lakes would push them a level coarser.
+constexpr double LAKE_PIXEL_SHARE = 2;
 // Lights are a blur of pattern on the night side: an octagon shows them as well as a circle.
 constexpr int METRO_CORNERS = 8;
 // Lights smaller than this many pixels are left to the city's own spark of light.
@@ -113,7 +116,9 @@ void add_arc(PlanarMap* map, std::vector<IPoint> pts, int left, int right, uint8
     a.left = left;
     a.right = right;
     a.kind = edge;
-    simplify_arc(a, edge == EDGE_STATE ? STATE_PIXEL_SHARE : 0.75);
+    simplify_arc(a, edge == EDGE_STATE  ? STATE_PIXEL_SHARE
+                    : edge == EDGE_LAKE ? LAKE_PIXEL_SHARE
+                                        : 0.75);
     map->arcs.push_back(std::move(a));
 }
 
