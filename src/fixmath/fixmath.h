@@ -36,7 +36,7 @@ extern const uint8_t FX_SQRT_TABLE[256];         // floor(sqrt(n))
 // ---- Scalar operations --------------------------------------------------------------------
 // Q14 sine and cosine, -16383..16383 (the table never holds 16384: sin 90deg = 16383).
 // The rule: the quarter-wave table, linearly interpolated between its 1/1024 steps.
-inline Q14 fx_sin_interpolated(Angle a) {
+constexpr Q14 fx_sin_interpolated(Angle a) {
     const bool negative = a < 0;
     // |-32768| is 32768; clearing bit 15 makes it 0, so sin(-180deg) = 0.
     int32_t x = (negative ? -int32_t{a} : int32_t{a}) & 0x7FFF;
@@ -46,10 +46,19 @@ inline Q14 fx_sin_interpolated(Angle a) {
     const int32_t r = s0 + ((w * (FX_SINE_TABLE[i + 1] - s0)) >> 4);
     return checked_narrow<Q14>(negative ? -r : r);
 }
-// fx_sin_interpolated of all 65536 angles, made before any other static initialiser runs.
+// fx_sin_interpolated of all 65536 angles, worked out when the program is compiled (beside
+// the quarter-wave table), so it is ready before any static initialiser runs.
 struct SineByAngle {
-    int16_t value[65536];
-    SineByAngle();
+    int16_t value[65536]{};
+    // A quarter of the angles worked out, the rest by sin(180deg - a) = sin(a) and
+    // sin(-a) = -sin(a), so the compiler's evaluation stays well within clang's step limit.
+    constexpr SineByAngle() {
+        for (int32_t a = 0; a <= 16384; ++a) {
+            const Q14 s = fx_sin_interpolated(static_cast<Angle>(a));
+            value[a] = value[32768 - a] = s;
+            value[(65536 - a) & 0xFFFF] = value[32768 + a] = static_cast<Q14>(-s);
+        }
+    }
 };
 extern const SineByAngle FX_SINE_BY_ANGLE;
 // One lookup: the projection of every map point takes four of these.

@@ -25,7 +25,7 @@ def fine_asin(j):
 
 
 def emit(name, ctype, values, per_line=12):
-    print(f"const {ctype} {name}[{len(values)}] = {{")
+    print(f"constexpr {ctype} {name}[{len(values)}] = {{")
     for k in range(0, len(values), per_line):
         print("    " + ", ".join(str(v) for v in values[k:k + per_line]) + ",")
     print("};")
@@ -40,4 +40,7 @@ emit("FX_SINE_TABLE", "int16_t", [sine(i) for i in range(1026)])
 emit("FX_ASIN_COARSE_TABLE", "int16_t", [coarse_asin(i) for i in range(1019)])
 emit("FX_ASIN_FINE_TABLE", "int16_t", [fine_asin(j) for j in range(97)])
 emit("FX_SQRT_TABLE", "uint8_t", [int(floor(sqrt(mpf(n)))) for n in range(256)], 16)
+print("// Every angle's interpolated sine, worked out by the compiler from the table above.")
+print("constinit const SineByAngle FX_SINE_BY_ANGLE;")
+print()
 print("// clang-format on")

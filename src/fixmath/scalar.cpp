@@ -3,13 +3,6 @@
 
 #include "fixmath/fixmath.h"
 
-SineByAngle::SineByAngle() {
-    for (int32_t a = -32768; a < 32768; ++a)
-        value[static_cast<uint16_t>(a)] = fx_sin_interpolated(static_cast<Angle>(a));
-}
-// First of the dynamic initialisers, so a table of another file may use fx_sin.
-const SineByAngle FX_SINE_BY_ANGLE __attribute__((init_priority(101)));
-
 Angle fx_asin(Q14 x) {
     const bool negative = x < 0;
     const int32_t v = negative ? -int32_t{x} : int32_t{x};

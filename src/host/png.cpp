@@ -6,7 +6,6 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,11 +50,11 @@ bool host_png_write(const std::string& path, const uint8_t* indexes, int width, 
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const uint8_t* line = indexes + static_cast<size_t>(y) * width;
-        std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < width; ++x) {
-            const auto c = static_cast<uint8_t>(line[x] & 15);
-            row[static_cast<size_t>(x) / 2] |= static_cast<uint8_t>(x % 2 ? c : c << 4);
-        }
+        // A pair a byte, without a test a pixel; an odd width leaves the last low half 0.
+        const size_t pairs = static_cast<size_t>(width) / 2;
+        for (size_t i = 0; i < pairs; ++i)
+            row[i] = static_cast<uint8_t>((line[2 * i] & 15) << 4 | (line[2 * i + 1] & 15));
+        if (width % 2) row[pairs] = static_cast<uint8_t>((line[width - 1] & 15) << 4);
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);

@@ -17,6 +17,15 @@ constexpr std::array<uint8_t, 17> DEFAULT_PALETTE = {0x00, 0x01, 0x02, 0x03, 0x0
                                                      0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B,
                                                      0x3C, 0x3D, 0x3E, 0x3F, 0x00};
 
+// A plane byte's bit 7-i as bit 0 of byte i: the byte's eight pixels, leftmost first.
+constexpr std::array<uint64_t, 256> PLANE_SPREAD = [] {
+    std::array<uint64_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            t[static_cast<size_t>(b)] |= static_cast<uint64_t>((b >> (7 - i)) & 1) << (8 * i);
+    return t;
+}();
+
 using host_vga_detail::g_vga;
 using host_vga_detail::PLANE_BYTES;
 using host_vga_detail::Registers;
@@ -143,20 +152,15 @@ void host_vga_snapshot(uint8_t* indexes) {
         std::memset(indexes, 0, SCREEN_W * SCREEN_H);
         return;
     }
-    for (int y = 0; y < SCREEN_H; ++y) {
-        for (int xb = 0; xb < ROW_BYTES; ++xb) {
-            const int offset = y * ROW_BYTES + xb;
-            const uint32_t word = v.memory[offset];
-            const uint8_t b0 = static_cast<uint8_t>(word), b1 = static_cast<uint8_t>(word >> 8);
-            const uint8_t b2 = static_cast<uint8_t>(word >> 16),
-                          b3 = static_cast<uint8_t>(word >> 24);
-            uint8_t* out = indexes + y * SCREEN_W + xb * 8;
-            for (int bit = 0; bit < 8; ++bit) {
-                const int s = 7 - bit;
-                out[bit] = static_cast<uint8_t>(((b0 >> s) & 1) | (((b1 >> s) & 1) << 1) |
-                                                (((b2 >> s) & 1) << 2) | (((b3 >> s) & 1) << 3));
-            }
-        }
+    // Eight pixels at once: each plane byte spread to bit 0 of eight bytes, leftmost first.
+    for (int offset = 0; offset < SCREEN_H * ROW_BYTES; ++offset) {
+        const uint32_t word = v.memory[offset];
+        const uint64_t pixels = PLANE_SPREAD[word & 0xFF] | PLANE_SPREAD[(word >> 8) & 0xFF] << 1 |
+                                PLANE_SPREAD[(word >> 16) & 0xFF] << 2 |
+                                PLANE_SPREAD[word >> 24] << 3;
+        uint8_t out[8];
+        for (int bit = 0; bit < 8; ++bit) out[bit] = static_cast<uint8_t>(pixels >> (8 * bit));
+        std::memcpy(indexes + offset * 8, out, 8);
     }
 }
 

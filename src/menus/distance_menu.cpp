@@ -12,6 +12,10 @@ constexpr int16_t KEY_F4 = 0x3E00;
 constexpr int16_t SET_ORIGIN_ID = 4;
 // On Ok, the Set Origin button (id 4) or Show (id 6) changes what the feature line says.
 constexpr uint16_t FEATURE_LINE_FIELDS = 0x50;
+// A new Show, or a new origin while the route is shown, changes the route on the globe: the
+// globe is drawn again so the route appears or goes at once, not at the next click.
+constexpr uint16_t SHOW_FIELD = 0x40;
+constexpr int16_t SHOW_ROUTE = 2;
 
 int16_t g_set_origin_pressed = 0;
 
@@ -30,6 +34,9 @@ void distance_menu_on_open() {
 
 void distance_menu_on_change(uint16_t mask) {
     if (mask & FEATURE_LINE_FIELDS) event_raise(EV_FEATURE_LINE);
+    if ((mask & SHOW_FIELD) ||
+        ((mask & FEATURE_LINE_FIELDS) && g_identification.show_mode == SHOW_ROUTE))
+        event_raise(EV_EYE_MOVED);
 }
 
 // While the menu is open, F4 or the Set Origin button makes the point the origin.
@@ -42,6 +49,8 @@ int16_t distance_menu_hook(int16_t code) {
     if (g_from_field) display_field_refresh(*g_from_field);
     if (g_distance_field) display_field_refresh(*g_distance_field);
     g_set_origin_pressed = 0;
+    // The route now starts at the point: draw the globe again once the menu has closed.
+    if (g_identification.show_mode == SHOW_ROUTE) event_raise(EV_EYE_MOVED);
     if (g_set_origin_button) {
         g_set_origin_button->value = 0;
         g_set_origin_button->draw();

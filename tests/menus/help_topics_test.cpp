@@ -62,6 +62,54 @@ TEST_P(HelpTopics, MenuAndEachFieldHaveATopic) {
     }
 }
 
+// A topic's lines joined by blanks, or "" when it is missing.
+std::string topic_text(int32_t key) {
+    const int16_t topic = text_file_find(g_help_file, key);
+    if (topic < 0) return "";
+    text_file_load(g_help_file, topic);
+    std::string text;
+    for (int16_t i = 0; i < text_file_topic_lines(g_help_file, topic); ++i)
+        if (const char* line = text_file_line(g_help_file, topic, i))
+            text += std::string(line) + " ";
+    text_file_release(g_help_file, topic);
+    return text;
+}
+
+// The Help menu's overview topics tell a newcomer how the controls and menus really behave:
+// a yes/no field shows both words and takes the one clicked, a choice field steps with its
+// arrows, the Quiz asks for the name of the place clicked, and Style holds no colours; the
+// Move menu's angle fields keep the eye's hemisphere for a number typed without a letter.
+TEST(HelpOverview, TopicsDescribeTheControlsAsTheyWork) {
+    text_file_init(g_help_file, "hlp", 0);
+    ASSERT_EQ(text_file_open(g_help_file, "belvu", nullptr), 1) << "belvu.hlp was not built";
+    struct Case {
+        int32_t topic;
+        const char* text;
+        bool present;
+    };
+    const Case cases[] = {
+        {105, "turns over with each click", false},
+        {105, "the left mouse button forward, the right one as well", false},
+        {105, "arrow", true},
+        {104, "find the places it asks for", false},
+        {104, "four names", true},
+        {104, "set altitude, speed", false},
+        {102, "sets the altitude and speed", false},
+        // A bare number keeps the hemisphere the eye is in: 45 typed in the south is 45 S.
+        {301, "Type 45 or 45N for the north", false},
+        {302, "Type 30E or 30 for the east", false},
+        {104, "Style       physical or political colours, borders", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = topic_text(c.topic);
+        ASSERT_FALSE(text.empty()) << "no topic " << c.topic;
+        EXPECT_EQ(text.find(c.text) != std::string::npos, c.present)
+            << "topic " << c.topic << (c.present ? " lacks \"" : " still says \"") << c.text
+            << "\": " << text;
+    }
+    text_file_close(g_help_file);
+}
+
 std::string menu_name(const ::testing::TestParamInfo<int16_t>& info) {
     static const char* const names[] = {"",         "Help",  "SaveQuit", "Move", "View", "Find",
                                         "Distance", "Style", "Color",    "Date", "Time", "Quiz"};

@@ -601,6 +601,49 @@ TEST(DistanceMenu, ShowDistanceAndRouteDrawsTheRoute) {
     expect_golden(dir, "tool-distance-route.png");
 }
 
+// Choosing the route for a point already clicked draws it when the menu closes, and choosing
+// it away takes it off again, without waiting for another click.
+TEST(DistanceMenu, ChangingShowRedrawsTheRouteAtOnce) {
+    const std::string dir = map_folder("distance-route-now");
+    const std::string SHOW_BACK = click(label_end(5) + 6, row_middle(5));
+    run(dir, {START,
+              CENTRE,
+              open_menu("Distance"),
+              SET_ORIGIN,
+              "key Escape",
+              NORTH_EAST_CLICK,
+              "wait 1",
+              "shot before.png",
+              open_menu("Distance"),
+              SHOW_ON,
+              DISTANCE_OK,
+              "wait 1",
+              "shot route.png",
+              open_menu("Distance"),
+              SHOW_BACK,
+              DISTANCE_OK,
+              "wait 1",
+              "shot off.png",
+              open_menu("Distance"),
+              SHOW_ON,
+              DISTANCE_OK,
+              "wait 1",
+              "shot again.png",
+              open_menu("Distance"),
+              "key F4",
+              "key Escape",
+              "wait 1",
+              "shot origin-moved.png"});
+    ASSERT_TRUE(read_last_view(dir));
+    EXPECT_EQ(g_identification.show_mode, 2);
+    EXPECT_GT(pixels_differing(dir + "/before.png", dir + "/route.png"), 60) << "no route drawn";
+    EXPECT_GT(pixels_differing(dir + "/route.png", dir + "/off.png"), 60) << "route left drawn";
+    // F4 makes the point the origin: the route shrinks to nothing without another click.
+    EXPECT_TRUE(same_picture(dir + "/route.png", dir + "/again.png"));
+    EXPECT_GT(pixels_differing(dir + "/again.png", dir + "/origin-moved.png"), 60)
+        << "the old route stayed after F4";
+}
+
 TEST(DistanceMenu, OkWithUntouchedControlsRaisesNothing) {
     const std::string dir = map_folder("distance-ok");
     const BelvuRun before = run(dir, {START, CENTRE, open_menu("Distance"), "key Escape"});

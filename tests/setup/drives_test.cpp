@@ -18,9 +18,8 @@ class Drives : public ::testing::Test {
   protected:
     void SetUp() override {
         cwd_ = fs::current_path();
-        root_ = fs::temp_directory_path() /
-                ("belvu-drives-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = fs::path(BELVU_BINARY_DIR) / "tests" / "drives" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* d : {"one", "two", "three", "c/Sub", "outside"})
             fs::create_directories(root_ / d);

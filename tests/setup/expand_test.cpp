@@ -179,9 +179,8 @@ class ExpandFile : public ::testing::Test {
   protected:
     void SetUp() override {
         error_log_init(g_error_log);
-        dir_ = fs::temp_directory_path() /
-               ("belvu-expand-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::path(BELVU_BINARY_DIR) / "tests" / "expand" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

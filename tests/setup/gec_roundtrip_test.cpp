@@ -33,9 +33,10 @@ class GecRoundTrip : public ::testing::Test {
   protected:
     void SetUp() override {
         error_log_init(g_error_log);
-        dir_ = fs::temp_directory_path() /
-               ("belvu-gec-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // In this build's own folder: a folder under /tmp is shared by every build on the
+        // machine, and two runs at once would write over each other's files.
+        dir_ = fs::path(BELVU_BINARY_DIR) / "tests" / "gec-roundtrip" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -49,9 +49,8 @@ class Installer : public ::testing::Test {
   protected:
     void SetUp() override {
         cwd_ = fs::current_path();
-        root_ = fs::temp_directory_path() /
-                ("belvu-install-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ = fs::path(BELVU_BINARY_DIR) / "tests" / "install" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root_);
         for (const char* d : {"disk1", "disk2", "disk3", "c"}) fs::create_directories(root_ / d);
         error_log_init(g_error_log);
@@ -415,9 +414,9 @@ TEST_F(Installer, ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain) {
     hooks.message = [](const char* text, bool error) {
         record_message(text, error);
         // Gone after its first file.
-        static const fs::path disk =
-            fs::temp_directory_path() /
-            "belvu-install-ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain" / "disk1";
+        static const fs::path disk = fs::path(BELVU_BINARY_DIR) / "tests" / "install" /
+                                     "ADisketteTakenOutWhileItIsReadIsBadAndAskedForAgain" /
+                                     "disk1";
         if (std::string(text).rfind("Copied", 0) == 0 ||
             std::string(text).rfind("Expanded", 0) == 0)
             fs::remove_all(disk);

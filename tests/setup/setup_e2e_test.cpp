@@ -111,6 +111,21 @@ TEST(SetupMenus, InstallingSaysItComesFromDiskettes) {
     EXPECT_TRUE(drawn(run, "Belvu can only be installed from diskettes."));
 }
 
+// The help boxes explain the fields as they work: the installer's target folder and its
+// overwrite switch (not only that installing needs the diskettes), and a choice such as the
+// month, which steps with its arrows (a click between them changes nothing).
+TEST(SetupMenus, HelpBoxesExplainTheFieldsAsTheyWork) {
+    const std::string dir = setup_folder("installing-help");
+    // Rows: To, Over Write, then Ok and Help; the clock menu ends with Ok, Clear, Cancel, Help.
+    const BelvuRun install = run_setup(
+        dir, {click_menu(4), click_field(70, 3), click_field(30, 1), "wait 1", click_field(30, 2)});
+    EXPECT_TRUE(drawn(install, "created when")) << "the To topic does not explain the folder";
+    EXPECT_TRUE(drawn(install, "already exists")) << "the Over Write topic says nothing of it";
+    const BelvuRun month = run_setup(dir, {click_menu(2), click_field(175, 9), click_field(30, 3)});
+    EXPECT_TRUE(drawn(month, "arrow")) << "the Month topic does not name the arrows";
+    EXPECT_FALSE(drawn(month, "right half"));
+}
+
 } // namespace
 
 namespace {
