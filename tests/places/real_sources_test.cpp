@@ -116,3 +116,33 @@ TEST(PlacesRealSources, GreatLakesAndRiversHaveSourceOutlines) {
         EXPECT_TRUE(found) << name;
     }
 }
+
+TEST(PlacesRealSources, EachLargeLakeHasANaturalEarthRingOfItsOwn) {
+    if (!have(PLACES_LAKES_PN2))
+        GTEST_SKIP() << "marble-qt-data is not installed (scripts/deps.sh)";
+    auto lakes = places_load_lakes(kData + "/lakes.csv", PLACES_LAKES_PN2);
+    ASSERT_TRUE(lakes.ok()) << lakes.error;
+    // Area (km2) of a ring by the shoelace rule on a local plane.
+    auto km2 = [](const std::vector<GeoPt>& r) {
+        double s = 0;
+        for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+            s += (r[j].lon - r[i].lon) * (r[j].lat + r[i].lat);
+        return std::abs(s) / 2 * 111.2 * 111.2 * std::cos(r[0].lat * 3.14159265358979 / 180);
+    };
+    // name, area (km2) the lake's own ring should about have
+    const std::pair<const char*, double> want[] = {
+        {"Lake Superior", 82100}, {"Lake Michigan", 58000}, {"Lake Huron", 59600},
+        {"Lake Van", 3755},       {"Lake Peipus", 3555},    {"Lake Vattern", 1893},
+        {"Reindeer Lake", 6650},  {"Lake Baikal", 31500},   {"Lake Ladoga", 18100}};
+    for (auto [name, area] : want) {
+        const Lake* k = nullptr;
+        for (const Lake& l : lakes.items)
+            if (l.name == name) k = &l;
+        ASSERT_NE(k, nullptr) << name;
+        EXPECT_FALSE(k->outline_is_circle) << name << " " << k->shares_outline_with;
+        EXPECT_NEAR(km2(k->outline), area, area * 0.3) << name;
+    }
+    // No two lakes of the list share a ring.
+    for (const Lake& l : lakes.items)
+        EXPECT_TRUE(l.shares_outline_with.empty()) << l.name << " in " << l.shares_outline_with;
+}

@@ -21,6 +21,7 @@ struct CheckReport {
     int largest_part = 0, largest_group = 0;
     int tested = 0, correct = 0; // queries over all altitudes
     int water_answers = 0;       // queries answered by a lake or river, not counted in tested
+    int lakes = 0;               // distinct lakes over every file
     std::vector<std::pair<int, double>> per_altitude; // altitude, share correct
     std::vector<std::string> misses;                  // a few wrong answers, for the record
     std::vector<std::string> open_rings; // area outlines not closed in their class; any one fails

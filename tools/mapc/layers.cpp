@@ -18,6 +18,9 @@ constexpr int32_t POLAR_START = 15400;
 // State rings only repeat the country beneath until it is split, so their points come in a
 // pixel and a half later than a country's; the country's own coast keeps the outline.
 constexpr double STATE_PIXEL_SHARE = 1.5;
+// Lakes keep their points two pixels late: the busiest frames (Europe from 3000 km) are near
+// the engine's point store, and at 0.75 pixel the lakes would push them a level coarser.
+constexpr double LAKE_PIXEL_SHARE = 2;
 // Lights are a blur of pattern on the night side: an octagon shows them as well as a circle.
 constexpr int METRO_CORNERS = 8;
 // Lights smaller than this many pixels are left to the city's own spark of light.
@@ -113,7 +116,9 @@ void add_arc(PlanarMap* map, std::vector<IPoint> pts, int left, int right, uint8
     a.left = left;
     a.right = right;
     a.kind = edge;
-    simplify_arc(a, edge == EDGE_STATE ? STATE_PIXEL_SHARE : 0.75);
+    simplify_arc(a, edge == EDGE_STATE  ? STATE_PIXEL_SHARE
+                    : edge == EDGE_LAKE ? LAKE_PIXEL_SHARE
+                                        : 0.75);
     map->arcs.push_back(std::move(a));
 }
 
@@ -186,8 +191,9 @@ void layer_add_ring_arcs(PlanarMap* map, const std::vector<GeoPoint>& ring, int 
 }
 
 LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_dir,
-                       const std::vector<MapPoint>& points, PlanarMap* map,
-                       std::vector<AreaAttributes>* attrs, std::vector<std::string>* errors) {
+                       const std::string& lakes_path, const std::vector<MapPoint>& points,
+                       PlanarMap* map, std::vector<AreaAttributes>* attrs,
+                       std::vector<std::string>* errors) {
     LayerReport rep;
     // City lights, under the lakes (a lower class), so a lake shore city keeps its water.
     for (const MapPoint& p : points) {
@@ -198,19 +204,36 @@ LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_di
                            EDGE_METRO) >= 0)
             ++rep.metros;
     }
-    auto lakes = places_load_lakes(places_dir + "/lakes.csv", mwdb_dir + "/PLAKE.PNT");
+    auto lakes = places_load_lakes(places_dir + "/lakes.csv", lakes_path);
     if (!lakes.ok()) errors->push_back("lakes: " + lakes.error);
+    // A lake the first source has no ring for (Natural Earth counts the Caspian as sea and has
+    // no Lake Chad) may take mwdbii's ring instead.
+    auto older = places_load_lakes(places_dir + "/lakes.csv", mwdb_dir + "/PLAKE.PNT");
+    if (!older.ok()) errors->push_back("lakes: " + older.error);
+    for (size_t i = 0; i < lakes.items.size() && older.ok(); ++i)
+        if (lakes.items[i].outline_is_circle && lakes.items[i].shares_outline_with.empty() &&
+            i < older.items.size() && !older.items[i].outline_is_circle)
+            lakes.items[i] = older.items[i];
     for (const Lake& l : lakes.items) {
         // A lake the source has no ring of its own for is left out rather than drawn round.
         if (l.outline_is_circle || l.outline.size() < 4) {
             ++rep.lakes_without_outline;
+            rep.lakes_left_out.push_back(l.name);
             continue;
         }
         std::vector<GeoPoint> ring;
         for (const GeoPt& g : l.outline) ring.push_back({g.lon, g.lat});
-        if (layer_add_ring(map, attrs, ring, solid_attr(l.name, KIND_LAKE, LAKE_COLOUR), -1,
-                           EDGE_LAKE) >= 0)
-            ++rep.lakes;
+        const int lake = layer_add_ring(map, attrs, ring,
+                                        solid_attr(l.name, KIND_LAKE, LAKE_COLOUR), -1, EDGE_LAKE);
+        if (lake < 0) continue;
+        ++rep.lakes;
+        // An island leaves a hole in the lake's fill, so the country beneath shows there.
+        for (const auto& island : l.islands) {
+            std::vector<GeoPoint> hole;
+            for (const GeoPt& g : island) hole.push_back({g.lon, g.lat});
+            layer_add_ring_arcs(map, hole, lake, true, EDGE_LAKE);
+            ++rep.lake_islands;
+        }
     }
     auto rivers = places_load_rivers(places_dir + "/rivers.csv", mwdb_dir + "/RIVER.PNT");
     if (!rivers.ok()) errors->push_back("rivers: " + rivers.error);

@@ -28,7 +28,8 @@ constexpr uint16_t RIVER_COLOUR = 0xFF01;
 constexpr double METRO_POPULATION = 150000;
 
 struct LayerReport {
-    int lakes = 0, lakes_without_outline = 0;
+    int lakes = 0, lakes_without_outline = 0, lake_islands = 0;
+    std::vector<std::string> lakes_left_out; // names of the list with no ring of their own
     int rivers = 0, river_pieces = 0, rivers_without_line = 0;
     int metros = 0;
 };
@@ -47,9 +48,10 @@ int layer_add_ring(PlanarMap* map, std::vector<AreaAttributes>* attrs,
 void layer_add_ring_arcs(PlanarMap* map, const std::vector<GeoPoint>& ring, int area, bool hole,
                          uint8_t edge);
 
-// Lakes and rivers from the lists in places_dir (outlines from mwdb_dir), lights around the
-// large cities among `points`. A list or outline source that is missing or damaged adds a
-// line to *errors.
+// Lakes and rivers from the lists in places_dir (lake outlines from lakes_path, river lines
+// from mwdb_dir), lights around the large cities among `points`. A list or outline source
+// that is missing or damaged adds a line to *errors.
 LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_dir,
-                       const std::vector<MapPoint>& points, PlanarMap* map,
-                       std::vector<AreaAttributes>* attrs, std::vector<std::string>* errors);
+                       const std::string& lakes_path, const std::vector<MapPoint>& points,
+                       PlanarMap* map, std::vector<AreaAttributes>* attrs,
+                       std::vector<std::string>* errors);

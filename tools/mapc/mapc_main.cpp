@@ -90,14 +90,18 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
         std::printf("mapc: %d states of %d countries, %d rings, %d points; %d places under "
                     "their state\n",
                     sr.states, sr.countries, sr.rings, sr.points, sr.places_in_states);
-        LayerReport lr =
-            layers_add(places, PLACES_MWDB_DIR, in->points, &in->map, &in->attrs, &errors);
+        LayerReport lr = layers_add(places, PLACES_MWDB_DIR, PLACES_LAKES_PN2, in->points, &in->map,
+                                    &in->attrs, &errors);
         if (!sources_whole()) return false;
         for (const auto& w : warnings) std::fprintf(stderr, "mapc: warning: %s\n", w.c_str());
-        std::printf("mapc: %zu points; %d city lights, %d lakes (%d without an outline of their "
-                    "own, left out), %d rivers in %d pieces (%d without a line)\n",
-                    in->points.size(), lr.metros, lr.lakes, lr.lakes_without_outline, lr.rivers,
-                    lr.river_pieces, lr.rivers_without_line);
+        for (const auto& name : lr.lakes_left_out)
+            std::fprintf(stderr, "mapc: warning: %s has no outline of its own, left out\n",
+                         name.c_str());
+        std::printf("mapc: %zu points; %d city lights, %d lakes with %d islands (%d without an "
+                    "outline of their own, left out), %d rivers in %d pieces (%d without a "
+                    "line)\n",
+                    in->points.size(), lr.metros, lr.lakes, lr.lake_islands,
+                    lr.lakes_without_outline, lr.rivers, lr.river_pieces, lr.rivers_without_line);
     }
     return true;
 }
@@ -219,6 +223,8 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
                 rep.largest_group);
     for (const auto& e : rep.errors) std::printf("  error: %s\n", e.c_str());
     for (const auto& e : rep.open_rings) std::printf("  open ring: %s\n", e.c_str());
+    std::printf("  %d lakes in the files; nine large ones asked from 250 km above their middle\n",
+                rep.lakes);
     for (auto [alt, share] : rep.per_altitude)
         std::printf("  accuracy at %5d km: %.2f %%\n", alt, 100 * share);
     double acc = rep.tested ? 100.0 * rep.correct / rep.tested : 0;

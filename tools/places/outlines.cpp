@@ -1,4 +1,5 @@
-// Lake outlines and river lines of Micro World Data Bank II, named from the lists.
+// Lake outlines (Natural Earth, or Micro World Data Bank II) and river lines (the latter),
+// named from the lists.
 #include "places/places.h"
 
 #include "places/source_text.h"
@@ -85,7 +86,88 @@ Loaded<std::vector<GeoPt>> read_pnt_file(const std::string& path) {
     return lines;
 }
 
+Loaded<PolygonRing> read_pn2_file(const std::string& path) {
+    std::string bytes;
+    if (!places_read_file(path, &bytes)) return fail<PolygonRing>(path + ": cannot be read");
+    auto rings = places_read_pn2(bytes);
+    if (!rings.ok()) rings.error = path + ": " + rings.error;
+    return rings;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Big-endian fields of a .pn2 file, read with a bounds check.
+struct Pn2Reader {
+    const std::string& b;
+    size_t at = 0;
+    bool ok = true;
+    uint32_t u(int n) {
+        if (b.size() - at < static_cast<size_t>(n)) {
+            ok = false;
+            return 0;
+        }
+        uint32_t v = 0;
+        for (int k = 0; k < n; ++k) v = v << 8 | static_cast<unsigned char>(b[at++]);
+        return v;
+    }
+    int s16() { return static_cast<int16_t>(static_cast<uint16_t>(u(2))); }
+    int s8() { return static_cast<int8_t>(static_cast<uint8_t>(u(1))); }
+};
+
 } // namespace
+
+Loaded<PolygonRing> places_read_pn2(const std::string& bytes) {
+    constexpr uint32_t LINE = 0, INNER = 3, GROUP = 4; // 1 and 2: a ring, an outer ring
+    Pn2Reader in{bytes};
+    const uint32_t version = in.u(1), count = in.u(4);
+    const bool colour = in.u(1) != 0;
+    if (!in.ok || version < 1 || version > 3) return fail<PolygonRing>("not a packed polygon file");
+    Loaded<PolygonRing> out;
+    uint32_t grouped = 0; // members of a group still to come: they carry no colour
+    while (in.ok && in.at < bytes.size()) {
+        const uint32_t flag = in.u(1), record = in.u(4);
+        if (flag > GROUP)
+            return fail<PolygonRing>("ring " + std::to_string(out.items.size()) +
+                                     " has an unknown flag");
+        const bool member = grouped > 0;
+        if (member) --grouped;
+        if (colour && !member && flag != INNER) in.u(1);
+        if (flag == GROUP) {
+            if (member) return fail<PolygonRing>("a group inside a group");
+            grouped = in.u(1);
+            continue;
+        }
+        PolygonRing r;
+        r.record = record;
+        r.hole = flag == INNER;
+        r.closed = flag != LINE;
+        if (flag == INNER && (out.items.empty() || out.items.back().record != record))
+            return fail<PolygonRing>("an inner ring of record " + std::to_string(record) +
+                                     " follows no ring of its own");
+        const uint32_t absolute = in.u(4);
+        for (uint32_t i = 0; i < absolute && in.ok; ++i) {
+            const int lat = in.s16(), lon = in.s16(), relative = in.s16();
+            if (std::abs(lat) > 90 * 120 || std::abs(lon) > 180 * 120 || relative < 0)
+                in.ok = false;
+            r.pts.push_back({lat / 120.0, lon / 120.0});
+            for (int k = 0; k < relative && in.ok; ++k) {
+                const int dlat = in.s8(), dlon = in.s8();
+                r.pts.push_back({(lat + dlat) / 120.0, (lon + dlon) / 120.0});
+            }
+        }
+        if (!in.ok) break;
+        out.items.push_back(std::move(r));
+    }
+    if (!in.ok || grouped > 0)
+        return fail<PolygonRing>("ring " + std::to_string(out.items.size()) +
+                                 " is cut short or lies outside the globe");
+    if (out.items.size() != count)
+        return fail<PolygonRing>("holds " + std::to_string(out.items.size()) + " rings, not " +
+                                 std::to_string(count));
+    return out;
+}
 
 Loaded<std::vector<GeoPt>> places_read_pnt(const std::string& bytes) {
     Loaded<std::vector<GeoPt>> out;
@@ -108,7 +190,7 @@ Loaded<std::vector<GeoPt>> places_read_pnt(const std::string& bytes) {
     return out;
 }
 
-Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& pnt_path) {
+Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& outline_path) {
     std::string text, error;
     if (!places_read_file(csv_path, &text)) return fail<Lake>(csv_path + ": cannot be read");
     std::vector<std::string> header;
@@ -116,10 +198,27 @@ Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& p
     if (!places_csv(text, &header, &rows, &error)) return fail<Lake>(csv_path + ": " + error);
     if (header != std::vector<std::string>{"name", "lat", "lon", "radius_km", "area_km2"})
         return fail<Lake>(csv_path + ": the header line must read name,lat,lon,radius_km,area_km2");
+    // Candidate rings (outer rings only) and, for .pn2, the islands of each.
     Loaded<std::vector<GeoPt>> rings;
-    if (!pnt_path.empty()) {
-        rings = read_pnt_file(pnt_path);
+    std::vector<std::vector<std::vector<GeoPt>>> islands;
+    if (ends_with(outline_path, ".pn2")) {
+        auto all = read_pn2_file(outline_path);
+        if (!all.ok()) return fail<Lake>(all.error);
+        for (PolygonRing& r : all.items) {
+            if (!r.closed || r.pts.empty()) continue;
+            if (!(r.pts.front().lat == r.pts.back().lat && r.pts.front().lon == r.pts.back().lon))
+                r.pts.push_back(r.pts.front());
+            if (r.hole) {
+                if (!islands.empty()) islands.back().push_back(std::move(r.pts));
+            } else {
+                rings.items.push_back(std::move(r.pts));
+                islands.emplace_back();
+            }
+        }
+    } else if (!outline_path.empty()) {
+        rings = read_pnt_file(outline_path);
         if (!rings.ok()) return fail<Lake>(rings.error);
+        islands.resize(rings.items.size());
     }
     std::vector<std::string> owner(rings.items.size());
     Loaded<Lake> out;
@@ -140,6 +239,7 @@ Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& p
         if (best >= 0 && owner[static_cast<size_t>(best)].empty()) {
             owner[static_cast<size_t>(best)] = k.name;
             k.outline = rings.items[static_cast<size_t>(best)];
+            k.islands = islands[static_cast<size_t>(best)];
             if (!(k.outline.front().lat == k.outline.back().lat &&
                   k.outline.front().lon == k.outline.back().lon))
                 k.outline.push_back(k.outline.front());
@@ -148,7 +248,7 @@ Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& p
             if (best >= 0) k.shares_outline_with = owner[static_cast<size_t>(best)];
             k.outline = circle(k.lat, k.lon, k.radius_km);
             k.kind = PLACE_KIND_LAKE_QUERY_ONLY;
-            if (!pnt_path.empty())
+            if (!outline_path.empty())
                 out.warnings.push_back(k.name +
                                        (best >= 0
                                             ? ": inside the outline of " + k.shares_outline_with

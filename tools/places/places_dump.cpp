@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         for (int k = 40; k <= 50; ++k)
             if (kinds[k]) std::printf("  kind %d: %d\n", k, kinds[k]);
     }
-    auto lakes = places_load_lakes(data + "/lakes.csv", mwdb + "/PLAKE.PNT");
+    auto lakes = places_load_lakes(data + "/lakes.csv", PLACES_LAKES_PN2);
     if (report("lakes", lakes))
         for (const Lake& k : lakes.items)
             std::printf("  %-24s kind %d %s, %zu points\n", k.name.c_str(), k.kind,
