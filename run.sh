@@ -19,7 +19,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   printf 'wait 21\nshot %s\n' "$shot" > "$script"
   echo "No display found: running belvu headless instead."
   status=0
-  "$program" --headless --script "$script" "$@" || status=$?
+  # The headless clock would start at its fixed test moment: show the present instead (a
+  # --clock of the caller's comes later and wins).
+  now=$(date +%Y-%m-%dT%H:%M:%S)
+  "$program" --headless --script "$script" --clock "$now" "$@" || status=$?
   if [ "$status" -ne 0 ] || [ ! -f "$shot" ]; then
     echo "run.sh: belvu failed (exit status $status); no picture of the screen was made." >&2
     exit $((status == 0 ? 1 : status))
