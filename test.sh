@@ -13,6 +13,10 @@ cmake --build build-san
 # these cover any program a test starts on its own).
 export TZ=America/New_York
 export XDG_DATA_HOME="$PWD/build-san/tests/user-data"
+# Scratch folders inside this build: two clones testing at once on one machine would
+# otherwise share /tmp names and remove each other's files.
+export TMPDIR="$PWD/build-san/tests/tmp"
+mkdir -p "$TMPDIR"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-san
