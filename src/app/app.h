@@ -42,6 +42,9 @@ extern UiEvent g_ui_event;
 // The program's own main: start-up, the loop, shut-down. Returns the number of error-log
 // records (0 after a clean run) and prints signoff.txt or the log.
 int belvu_main();
+// The start-up shared by belvu_main and belvu --render: bands, colours, the clock, the start
+// view and the region registry (errors go to the log).
+void world_start();
 // Runs passes until EV_QUIT is raised or the error log is no longer OK.
 void main_loop();
 // The globe of a frame: lit for the clock's moment, the region for the eye loaded, drawn.

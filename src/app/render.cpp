@@ -312,13 +312,7 @@ int belvu_render_main() {
     else
         error_add(MSG_VGA_NOT_READY, SEV_ERROR, SITE_VGA_MISSING);
     if (error_ok()) {
-        bands_init();
-        colour_settings_defaults();
-        colour_settings_apply();
-        simclock_init(g_sim_clock);
-        if (view_restore("start") < 0)
-            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW_DAMAGED);
-        if (error_ok()) registry_load();
+        world_start();
         if (error_ok()) {
             apply_request(g_render_request);
             draw_series(g_render_request);

@@ -56,18 +56,22 @@ void signoff_print() {
     std::fclose(f);
 }
 
+void world_start() {
+    bands_init();
+    colour_settings_defaults();
+    colour_settings_apply();
+    simclock_init(g_sim_clock);
+    if (view_restore("start") < 0)
+        error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW_DAMAGED);
+    if (error_ok()) registry_load();
+}
+
 int belvu_main() {
     g_startup_stage = 1;
     display_start();
     if (input_init(g_input) == 0) error_add(MSG_MOUSE_NOT_FOUND, SEV_INFO, SITE_MOUSE_MISSING);
     if (error_ok()) {
-        bands_init();
-        colour_settings_defaults();
-        colour_settings_apply();
-        simclock_init(g_sim_clock);
-        if (view_restore("start") < 0)
-            error_add(MSG_GARBAGE_IN_FILE, SEV_ERROR, SITE_START_VIEW_DAMAGED);
-        if (error_ok()) registry_load();
+        world_start();
         if (error_ok()) main_loop();
         registry_free();
         if (error_ok()) view_save_reported("last", SITE_LAST_VIEW_NOT_SAVED);

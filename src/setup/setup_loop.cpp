@@ -49,12 +49,12 @@ void help_from_anywhere(UiEvent& e) {
     e.prev_mode = e.mode;
     g_setup_help_menu.open();
     g_ui_screen.help_viewer_follow();
-    e.mode = 2;
+    e.mode = UI_MODE_POPUP;
     e.kind = EVENT_NONE;
 }
 
 void pass_input(UiEvent& e) {
-    input_set_timeout(g_input, e.mode == 0 ? IDLE_WAIT_SECONDS : MENU_WAIT_SECONDS);
+    input_set_timeout(g_input, e.mode == UI_MODE_NONE ? IDLE_WAIT_SECONDS : MENU_WAIT_SECONDS);
     input_begin_wait(g_input, 1);
     int16_t r;
     do {
@@ -77,7 +77,7 @@ void pass_input(UiEvent& e) {
     // The last pop-up closed, or another menu took the place of one: the desk is drawn again
     // whole, since the menus are wider than the picture kept under them and the Help menu
     // and its viewer keep nothing.
-    if (mode_before != 0 && e.mode == 0) {
+    if (mode_before != UI_MODE_NONE && e.mode == UI_MODE_NONE) {
         setup_background_draw();
     } else if (menu_before && menu_after && menu_after != menu_before) {
         saved_area_free(g_saved_area_1);
