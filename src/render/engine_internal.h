@@ -98,7 +98,13 @@ struct RowState {
     uint16_t last_solid;
     uint16_t active_pattern;
     int16_t solid_count, pattern_count, line_count;
+    // The land the solid list is in after water (LAND_NONE when it is not): where it began
+    // and the colour at that x, to note land too narrow for its coast strokes.
+    int16_t land_from;
+    uint16_t land_first;
+    int16_t narrow_count; // entries of g_narrow_land on this row
 };
+constexpr int16_t LAND_NONE = -32768;
 
 struct Engine {
     bool ready = false; // engine_begin_frame succeeded and the buffers exist
@@ -369,6 +375,18 @@ inline void colour_toggle_two(int16_t cls, uint16_t first, uint16_t second) {
 }
 void colour_resolve(int16_t x);
 void day_intervals_close();
+
+// A row's land between water on both sides, at most two pixels wide (x0 == x1 for an island
+// narrower than a pixel, which has no fill of its own): its coast strokes cover it whole.
+struct NarrowLand {
+    int16_t x0, x1;      // the land's pixels are x0 .. x1 - 1
+    uint8_t first, last; // the colour at x0 and at x1 - 1 (at x0 when x0 == x1)
+};
+constexpr int NARROW_LAND_LIMIT = 64;
+extern NarrowLand g_narrow_land[NARROW_LAND_LIMIT];
+// By day the narrow land of the row is drawn over its strokes, before the last `top` line
+// runs (those drawn over all others); after the row's crossings are closed.
+void narrow_land_show(int16_t top);
 // True when x lies in a day interval of the current row.
 inline bool row_is_day(int16_t x) {
     const RowState& r = g_engine.row;

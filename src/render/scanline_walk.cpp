@@ -403,6 +403,7 @@ void scanline_step(int16_t y) {
         scanline_walk<false>(y);
     end_lists_resolve(32767);
     day_intervals_close();
+    if (e.row.narrow_count != 0) narrow_land_show(static_cast<int16_t>(g_top_end - g_top_runs));
 }
 
 } // namespace
