@@ -452,6 +452,50 @@ TEST_F(EngineTest, StrokeAcrossTheTerminatorIsSplit) {
     EXPECT_EQ(at(200, 150), 0);
 }
 
+// Islands 0 to 3 px wide off a coast (kind 0x22, land on one side, nothing on the other): the
+// coast strokes, at the land's first pixel and just past its last, once covered all the land
+// of the narrow ones, so by day they read as dark-blue water. By day land up to two pixels
+// wide shows over its strokes (an island under a pixel in the one pixel its strokes take); a
+// wider one keeps its strokes, and by night every one keeps its outline as before.
+TEST_F(EngineTest, NarrowIslandsShowTheirLandByDayAndTheirOutlineByNight) {
+    ASSERT_TRUE(engine_begin_frame());
+    // Lit from x = 400 rightwards: the same islands by night at 100.., by day at 450..
+    feed_closed({{400, 50}, {700, 50}, {700, 460}, {400, 460}}, KIND_LIT, 0, COLOUR_LIT);
+    for (int left : {100, 450}) {
+        feed_closed({{left, 100}, {left, 160}}, 0x22, 0xFF06, 0); // no width
+        for (int w = 1; w <= 3; ++w) {
+            const int x = left + 50 * w;
+            feed_closed({{x, 100}, {x, 160}, {x + w, 160}, {x + w, 100}}, 0x22, 0xFF06, 0);
+        }
+    }
+    // A route drawn over all other strokes still lies over the shown land.
+    ChainBuilder route;
+    chain_begin(route, KIND_LINE, 0xFF0E, 0xFF0E);
+    chain_stroke_on_top(route);
+    chain_add_point(route, 490, 150);
+    chain_add_point(route, 520, 150);
+    engine_render();
+    snap();
+    struct Case {
+        int x;
+        int day, night; // the colour by day (x + 350) and by night (x)
+    };
+    const Case cases[] = {
+        {100, 6, 1},                                        // under a pixel: its one pixel
+        {150, 6, 1}, {151, 1, 1},                           // 1 px, then the stroke past it
+        {200, 6, 1}, {201, 6, 0}, {202, 1, 1},              // 2 px
+        {250, 1, 1}, {251, 6, 0}, {252, 6, 0}, {253, 1, 1}, // 3 px: as it always was
+        {99, 2, 0},  {254, 2, 0},                           // the water beside them
+    };
+    for (int y : {110, 130}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(at(c.x + 350, y), c.day) << "day x " << c.x + 350 << " row " << y;
+            EXPECT_EQ(at(c.x, y), c.night) << "night x " << c.x << " row " << y;
+        }
+    }
+    EXPECT_EQ(at(500, 150), 14) << "the route over the island";
+}
+
 TEST_F(EngineTest, SymbolsTakeTheirNightFormOutsideTheDay) {
     g_overlay_colours.city_colour = 0xFF0F;
     ASSERT_TRUE(engine_begin_frame());
