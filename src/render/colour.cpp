@@ -15,6 +15,7 @@ const uint8_t GLOBE_PALETTE[16] = {0, 1, 9, 11, 13, 3, 2, 58, 4, 6, 38, 62, 36, 
 const uint16_t POLITICAL_PALETTE[5] = {0xFF04, 0xFF06, 0xFF08, 0xFF09, 0xFF0E};
 
 NarrowLand g_narrow_land[NARROW_LAND_LIMIT];
+IslandStroke g_island_strokes[LINE_SPAN_LIMIT];
 
 namespace {
 
@@ -229,6 +230,7 @@ void row_state_reset() {
     r.land_from = LAND_NONE;
     r.land_first = 0;
     r.narrow_count = 0;
+    r.island_stroke_count = 0;
 }
 
 namespace {
@@ -346,8 +348,25 @@ void day_intervals_close() {
     }
 }
 
+namespace {
+
+// Whether every pixel of the run lies in one day interval of the row.
+bool run_is_day(int32_t x, int32_t width) {
+    const RowState& r = g_engine.row;
+    const int32_t last = x + width - 1;
+    for (int i = 0; i + 1 < r.crossing_count && i < 4; i += 2)
+        if (r.crossings[i] <= x && last < r.crossings[i + 1]) return true;
+    return false;
+}
+
+} // namespace
+
 void narrow_land_show(int16_t top) {
     RowState& r = g_engine.row;
+    for (int16_t i = 0; i < r.island_stroke_count; ++i) {
+        LineSpan& l = g_engine.lines[g_island_strokes[i].index];
+        if (run_is_day(l.x, l.width)) l.colour = static_cast<uint8_t>(g_island_strokes[i].word);
+    }
     LineSpan land[2 * NARROW_LAND_LIMIT];
     int32_t n = 0;
     for (int16_t i = 0; i < r.narrow_count; ++i) {

@@ -2,6 +2,7 @@
 // scanline walk and the colour resolution. Not part of the public face of render/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/core.h"
@@ -102,7 +103,8 @@ struct RowState {
     // and the colour at that x, to note land too narrow for its coast strokes.
     int16_t land_from;
     uint16_t land_first;
-    int16_t narrow_count; // entries of g_narrow_land on this row
+    int16_t narrow_count;        // entries of g_narrow_land on this row
+    int16_t island_stroke_count; // entries of g_island_strokes on this row
 };
 constexpr int16_t LAND_NONE = -32768;
 
@@ -384,8 +386,23 @@ struct NarrowLand {
 };
 constexpr int NARROW_LAND_LIMIT = 64;
 extern NarrowLand g_narrow_land[NARROW_LAND_LIMIT];
+
+// Vertex flag of a segment end of a small island's outline (see the scanline walk).
+constexpr uint8_t VERTEX_ISLAND = 0x40;
+// A line run of a small island's outline and the island's solid colour word.
+struct IslandStroke {
+    int16_t index; // in the row's line span list
+    uint16_t word;
+};
+extern IslandStroke g_island_strokes[LINE_SPAN_LIMIT];
+inline void island_stroke_note(ptrdiff_t index, uint16_t word) {
+    RowState& r = g_engine.row;
+    if (r.island_stroke_count >= LINE_SPAN_LIMIT) return;
+    g_island_strokes[r.island_stroke_count++] = IslandStroke{static_cast<int16_t>(index), word};
+}
 // By day the narrow land of the row is drawn over its strokes, before the last `top` line
-// runs (those drawn over all others); after the row's crossings are closed.
+// runs (those drawn over all others), and small islands' outlines take their land colour;
+// after the row's crossings are closed.
 void narrow_land_show(int16_t top);
 // True when x lies in a day interval of the current row.
 inline bool row_is_day(int16_t x) {

@@ -5,6 +5,7 @@
 #include "mapc/census.h"
 #include "mapc/check.h"
 #include "mapc/check_frames.h"
+#include "mapc/check_islands.h"
 #include "mapc/city_topics.h"
 #include "mapc/layers.h"
 #include "mapc/planar.h"
@@ -241,6 +242,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
                 frames.coarser, frames.full);
     for (const auto& w : frames.worst) std::printf("  full: %s\n", w.c_str());
     for (const auto& f : frames.fill_faults) std::printf("  error: fill: %s\n", f.c_str());
+    const bool islands_ok = island_check_print(island_check(dir));
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
     // Capitals of territories the map draws as part of another country are state capitals
@@ -255,7 +257,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(own));
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
                 frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&
-                places_ok;
+                places_ok && islands_ok;
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }
