@@ -359,13 +359,27 @@ bool run_is_day(int32_t x, int32_t width) {
     return false;
 }
 
+// The solid colour the row's list gives pixel x (the last entry at or before it).
+uint16_t solid_colour_at(int32_t x) {
+    const RowState& r = g_engine.row;
+    uint16_t c = 0;
+    for (int16_t i = 0; i < r.solid_count && g_engine.solid[i].x <= x; ++i)
+        c = g_engine.solid[i].colour;
+    return c;
+}
+
 } // namespace
 
 void narrow_land_show(int16_t top) {
     RowState& r = g_engine.row;
     for (int16_t i = 0; i < r.island_stroke_count; ++i) {
-        LineSpan& l = g_engine.lines[g_island_strokes[i].index];
-        if (run_is_day(l.x, l.width)) l.colour = static_cast<uint8_t>(g_island_strokes[i].word);
+        const IslandStroke& s = g_island_strokes[i];
+        LineSpan& l = g_engine.lines[s.index];
+        if (!run_is_day(l.x, l.width)) continue;
+        if (s.by_water && solid_colour_at(l.x - 1) != COLOUR_LIT &&
+            solid_colour_at(l.x + l.width) != COLOUR_LIT)
+            continue;
+        l.colour = static_cast<uint8_t>(s.word);
     }
     LineSpan land[2 * NARROW_LAND_LIMIT];
     int32_t n = 0;

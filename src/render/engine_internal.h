@@ -393,12 +393,14 @@ constexpr uint8_t VERTEX_ISLAND = 0x40;
 struct IslandStroke {
     int16_t index; // in the row's line span list
     uint16_t word;
+    bool by_water; // only where the row's fill beside it is water (a border's stroke)
 };
 extern IslandStroke g_island_strokes[LINE_SPAN_LIMIT];
-inline void island_stroke_note(ptrdiff_t index, uint16_t word) {
+inline void island_stroke_note(ptrdiff_t index, uint16_t word, bool by_water) {
     RowState& r = g_engine.row;
     if (r.island_stroke_count >= LINE_SPAN_LIMIT) return;
-    g_island_strokes[r.island_stroke_count++] = IslandStroke{static_cast<int16_t>(index), word};
+    g_island_strokes[r.island_stroke_count++] =
+        IslandStroke{static_cast<int16_t>(index), word, by_water};
 }
 // By day the narrow land of the row is drawn over its strokes, before the last `top` line
 // runs (those drawn over all others), and small islands' outlines take their land colour;

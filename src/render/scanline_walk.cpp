@@ -204,16 +204,18 @@ int16_t g_point_next_in_row[12288]; // the next point in the same bucket
 static_assert(sizeof g_point_next_in_row / sizeof g_point_next_in_row[0] >= 12288);
 
 // The ring of points first..last (a closed chain), if it bounds land of a class from 2 up
-// on one side only and is at most five pixels across one way: an island whose outline (the
-// stroke at each row's first land pixel, and the top and bottom rows, which hold no fill)
-// would take more than half of it, or all of it. Its segment ends are marked, so that the walk
-// notes their strokes; by day they are drawn in the land's colour.
+// on one side only, is stroked as a coast or a border and is at most five pixels across one
+// way: an island whose outline (the stroke at each row's first land pixel, and the top and
+// bottom rows, which hold no fill) would take more than half of it, or all of it. Its segment
+// ends are marked, so that the walk notes their strokes; by day those of a coast are drawn in
+// the land's colour, and those of a border where they touch water (a state's ring round an
+// island, not a small state inland).
 [[gnu::noinline]] void island_ring_mark(int32_t first, int32_t last) {
     Engine& e = g_engine;
     const EdgeStyle st = e.styles[first + 1];
     const uint16_t word = st.left | st.right;
-    if ((st.kind & 0x0F) < 2 || (st.kind & 0xF0) == 0 || (st.left != 0 && st.right != 0) ||
-        word == COLOUR_LIT || (word >> 8) != 0xFF)
+    if ((st.kind & 0x0F) < 2 || ((st.kind & 0xF0) != 0x20 && (st.kind & 0xF0) != 0x10) ||
+        (st.left != 0 && st.right != 0) || word == COLOUR_LIT || (word >> 8) != 0xFF)
         return;
     int32_t lo_x = 32767, hi_x = -32768, lo_y = 32767, hi_y = -32768;
     for (int32_t i = first; i <= last; ++i) {
@@ -393,7 +395,9 @@ template <bool Roomy> void scanline_walk(int16_t y) {
                     } else {
                         LineSpan* const at = out;
                         out = stroke_run_put(out, p, w, plan);
-                        if (out != at) island_stroke_note(at - e.lines, a.left | a.right);
+                        if (out != at)
+                            island_stroke_note(at - e.lines, a.left | a.right,
+                                               (a.kind & 0x20) == 0);
                     }
                 } else if (w == 1 && p >= 0) {
                     out = line_span_put(out, p, 1, plan); // one pixel on screen: nothing to clip

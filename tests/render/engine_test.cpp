@@ -509,6 +509,25 @@ TEST_F(EngineTest, NarrowIslandsShowTheirLandByDayAndTheirOutlineByNight) {
     EXPECT_EQ(at(330, 170), 1) << "the head keeps its coast";
 }
 
+// A state's ring (class 3, stroked in the border colour) round a small island goes into its
+// land colour by day like the island's coast; a small state inland keeps its border.
+TEST_F(EngineTest, ASmallStateRingTakesItsLandColourOnlyBesideWater) {
+    ASSERT_TRUE(engine_begin_frame());
+    feed_daylight();
+    feed_closed({{100, 100}, {100, 300}, {300, 300}, {300, 100}}, 0x22, 0xFF06, 0);
+    feed_closed({{150, 150}, {150, 153}, {153, 153}, {153, 150}}, 0x13, 0xFF08, 0); // inland
+    feed_closed({{400, 150}, {400, 153}, {403, 153}, {403, 150}}, 0x22, 0xFF06, 0);
+    feed_closed({{400, 150}, {400, 153}, {403, 153}, {403, 150}}, 0x13, 0xFF08, 0); // island
+    engine_render();
+    snap();
+    EXPECT_EQ(at(150, 151), 0) << "the inland state's border";
+    EXPECT_EQ(at(153, 151), 0);
+    for (int x = 400; x <= 403; ++x) {
+        const int c = at(x, 151);
+        EXPECT_TRUE(c == 6 || c == 8) << "the island at x " << x << " is " << c;
+    }
+}
+
 TEST_F(EngineTest, SymbolsTakeTheirNightFormOutsideTheDay) {
     g_overlay_colours.city_colour = 0xFF0F;
     ASSERT_TRUE(engine_begin_frame());
