@@ -359,25 +359,34 @@ bool run_is_day(int32_t x, int32_t width) {
     return false;
 }
 
-// The solid colour the row's list gives pixel x (the last entry at or before it).
-uint16_t solid_colour_at(int32_t x) {
-    const RowState& r = g_engine.row;
-    uint16_t c = 0;
-    for (int16_t i = 0; i < r.solid_count && g_engine.solid[i].x <= x; ++i)
-        c = g_engine.solid[i].colour;
-    return c;
-}
+// The solid colour the row's list gives pixel x: that of the entry before the first one past
+// x. Read left to right the scan goes on from where it stopped; a pixel to the left of the
+// last one read starts it again.
+struct SolidReader {
+    int16_t next = 0;
+    uint16_t colour = 0;
+    int32_t last = -32768;
+    uint16_t colour_at(int32_t x) {
+        if (x < last) *this = SolidReader{};
+        last = x;
+        const RowState& r = g_engine.row;
+        for (; next < r.solid_count && g_engine.solid[next].x <= x; ++next)
+            colour = g_engine.solid[next].colour;
+        return colour;
+    }
+};
 
 } // namespace
 
 void narrow_land_show(int16_t top) {
     RowState& r = g_engine.row;
+    SolidReader solid;
     for (int16_t i = 0; i < r.island_stroke_count; ++i) {
         const IslandStroke& s = g_island_strokes[i];
         LineSpan& l = g_engine.lines[s.index];
         if (!run_is_day(l.x, l.width)) continue;
-        if (s.by_water && solid_colour_at(l.x - 1) != COLOUR_LIT &&
-            solid_colour_at(l.x + l.width) != COLOUR_LIT)
+        if (s.by_water && solid.colour_at(l.x - 1) != COLOUR_LIT &&
+            solid.colour_at(l.x + l.width) != COLOUR_LIT)
             continue;
         l.colour = static_cast<uint8_t>(s.word);
     }
@@ -394,7 +403,7 @@ void narrow_land_show(int16_t top) {
     n = std::min<int32_t>(n, LINE_SPAN_LIMIT - r.line_count);
     if (n <= 0) return;
     LineSpan* const at = g_engine.lines + r.line_count - top;
-    std::memmove(at + n, at, static_cast<size_t>(top) * sizeof(LineSpan));
+    if (top > 0) std::memmove(at + n, at, static_cast<size_t>(top) * sizeof(LineSpan));
     std::copy(land, land + n, at);
     r.line_count = static_cast<int16_t>(r.line_count + n);
 }

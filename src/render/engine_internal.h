@@ -387,8 +387,9 @@ struct NarrowLand {
 constexpr int NARROW_LAND_LIMIT = 64;
 extern NarrowLand g_narrow_land[NARROW_LAND_LIMIT];
 
-// Vertex flag of a segment end of a small island's outline (see the scanline walk).
-constexpr uint8_t VERTEX_ISLAND = 0x40;
+// Kind bit of a stored segment of a small island's outline, set as the row buckets are built
+// (no map arc has it: the high nibble selects a stroke by bits 0x10, 0x20 and 0x40).
+constexpr uint8_t KIND_ISLAND = 0x80;
 // A line run of a small island's outline and the island's solid colour word.
 struct IslandStroke {
     int16_t index; // in the row's line span list

@@ -137,7 +137,9 @@ void kind_plans_make() {
             stroke = PLAN_STROKE;
         else if ((kind & 0xF0) != 0)
             stroke = PLAN_STROKE | stroke_colour(static_cast<uint8_t>(kind));
-        g_kind_plan[kind] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | (kind & 0x0Fu) << 12);
+        const uint32_t island = (kind & KIND_ISLAND) != 0 ? PLAN_ISLAND : 0;
+        g_kind_plan[kind] =
+            static_cast<uint16_t>(stroke | island | PLAN_FIRST_ROW | (kind & 0x0Fu) << 12);
     }
 }
 
@@ -161,8 +163,6 @@ bool edge_insert(const EdgeStyle& style, uint8_t end_flags, int16_t x0, int16_t 
     uint32_t plan = g_kind_plan[style.kind];
     if (style.kind == KIND_LEFT_STROKE) plan |= style.left & 0xFFu;
     if ((end_flags & VERTEX_ON_TOP) != 0) plan |= PLAN_ON_TOP;
-    static_assert(PLAN_ISLAND == VERTEX_ISLAND << 5);
-    plan |= static_cast<uint32_t>(end_flags & VERTEX_ISLAND) << 5;
     if (a.mode == MODE_LEVEL) plan &= 0x0FFFu; // a level edge never fills
     g_edge_plan[s] = static_cast<uint16_t>(plan);
     const uint16_t taken = g_row_new_count++;
@@ -207,7 +207,7 @@ static_assert(sizeof g_point_next_in_row / sizeof g_point_next_in_row[0] >= 1228
 // on one side only, is stroked as a coast or a border and is at most five pixels across one
 // way: an island whose outline (the stroke at each row's first land pixel, and the top and
 // bottom rows, which hold no fill) would take more than half of it, or all of it. Its segment
-// ends are marked, so that the walk notes their strokes; by day those of a coast are drawn in
+// styles are marked, so that the walk notes their strokes; by day those of a coast are drawn in
 // the land's colour, and those of a border where they touch water (a state's ring round an
 // island, not a small state inland).
 [[gnu::noinline]] void island_ring_mark(int32_t first, int32_t last) {
@@ -227,7 +227,7 @@ static_assert(sizeof g_point_next_in_row / sizeof g_point_next_in_row[0] >= 1228
         if (hi_x - lo_x > 4 && hi_y - lo_y > 4) return; // a large ring ends the scan soon
     }
     for (int32_t i = first + 1; i <= last; ++i)
-        e.points[i].flags = static_cast<uint8_t>(e.points[i].flags | VERTEX_ISLAND);
+        e.styles[i].kind = static_cast<uint8_t>(e.styles[i].kind | KIND_ISLAND);
 }
 
 void row_buckets_build() {
