@@ -192,10 +192,12 @@ int run_build(const std::string& sources, const std::string& places, const std::
     std::printf("  world.glo: %zu areas, %d of %zu points, name pool %zu bytes\n", world_areas,
                 world_points, in.points.size(), world_names);
     for (const BuiltRegion& r : regions)
-        std::printf("  %-6s alt %5d..%5d  %4d areas %5d arcs %6d deltas %5d points%s\n",
+        std::printf("  %-6s alt %5d..%5d  %4d areas %5d arcs %6d deltas %5d points%s, %4d lights"
+                    "%s\n",
                     r.plan.name.c_str(), r.plan.bounds.alt_low, r.plan.bounds.alt_high,
                     r.stats.areas, r.stats.arcs, r.stats.deltas, r.stats.points,
-                    r.stats.points_full ? " (full)" : "");
+                    r.stats.points_full ? " (full)" : "", r.stats.light_points,
+                    r.stats.light_points_left_out > 0 ? " (some left out)" : "");
     if (places.empty()) return 0;
     if (!city_topics.empty()) {
         CityTopicReport ctr;
