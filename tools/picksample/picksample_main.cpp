@@ -296,6 +296,7 @@ struct Tally {
 int main(int argc, char** argv) {
     std::string map_dir;
     int per_country = 1, land = 120, sea = 60;
+    uint32_t seed = 20260101u;
     bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -309,9 +310,11 @@ int main(int argc, char** argv) {
             land = std::atoi(argv[++i]);
         } else if (i + 1 < argc && a == "--sea") {
             sea = std::atoi(argv[++i]);
+        } else if (i + 1 < argc && a == "--seed") {
+            seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {
             std::fprintf(stderr, "usage: picksample --map DIR [--cities N] [--land N] [--sea N] "
-                                 "[--verbose]\n");
+                                 "[--seed N] [--verbose]\n");
             return 2;
         }
     }
@@ -335,7 +338,7 @@ int main(int argc, char** argv) {
 
     std::vector<Sample> samples;
     std::vector<std::string> absent;
-    Lcg rng{20260101u};
+    Lcg rng{seed};
     add_cities(&samples, per_country, rng);
     add_points(&samples, ON_LAND, land, rng);
     add_points(&samples, SEA_BODY, sea, rng);
@@ -352,6 +355,43 @@ int main(int argc, char** argv) {
         std::printf("FAIL %s: %s %s%s%s at %.4f %.4f from %d km: %s\n", what, KIND_LABEL[s.kind],
                     s.name.c_str(), s.country.empty() ? "" : ", ", s.country.c_str(), deg_of(s.lat),
                     deg_of(s.lon), alt, said(got).c_str());
+        if (std::getenv("PICKSAMPLE_DEBUG") == nullptr) return;
+        // The query's classes as the click left them: which rays named which area.
+        const TableHeader& t = g_region.features;
+        const auto nm = [&](int16_t i) {
+            return i >= 0 && i < t.total ? feature_name(t, static_cast<uint16_t>(i)) : "-";
+        };
+        std::printf("  pick %d %d (place %d %d), tolerance %d\n", g_camera.pick_lat,
+                    g_camera.pick_lon, s.lat, s.lon, g_point_query.tolerance);
+        for (int i = t.count1; i < t.total; ++i) {
+            const uint8_t* f = table_element(t, static_cast<uint16_t>(i));
+            if (!kind_is_water_point(feature_kind(f))) continue;
+            const int32_t d =
+                fx_hypot2(fx_mul(wrap_i16(int32_t{g_camera.pick_lon} - feature_lon(f)),
+                                 fx_cos(g_camera.pick_lat)),
+                          wrap_i16(int32_t{g_camera.pick_lat} - feature_lat(f)));
+            if (d < 4 * feature_magnitude(f))
+                std::printf("  water %s at %d, radius %d\n", nm(static_cast<int16_t>(i)), d,
+                            feature_magnitude(f));
+        }
+        for (int i = 0; i < g_region.arcs.total; ++i) {
+            const uint8_t* a = table_element(g_region.arcs, static_cast<uint16_t>(i));
+            const int16_t b = arc_side_b(a), sa = arc_side_a(a);
+            const int16_t side = b >= 0 ? b : sa;
+            if (side < 0 || country_of(t, side) != s.country) continue;
+            const int lb = b >= 0 ? feature_level(table_element(t, static_cast<uint16_t>(b))) : -1;
+            const int la =
+                sa >= 0 ? feature_level(table_element(t, static_cast<uint16_t>(sa))) : -1;
+            std::printf("  arc %d kind %x sides %s/%s levels %d/%d min %d first %d %d\n", i,
+                        arc_kind(a), nm(b), nm(sa), lb, la, arc_min_level(a), arc_lat(a),
+                        arc_lon(a));
+        }
+        for (int c = 0; c < QUERY_CLASS_COUNT; ++c) {
+            const QueryClass& q = g_point_query.classes[c];
+            if (q.parallel_dist == QUERY_NONE && q.meridian_dist == QUERY_NONE) continue;
+            std::printf("  class %d: parallel %s (%d) meridian %s (%d)\n", c, nm(q.parallel_area),
+                        q.parallel_dist, nm(q.meridian_area), q.meridian_dist);
+        }
     };
     // Where the centre click lands against the place below the eye, in km (north positive).
     double north_sum = 0;
@@ -420,8 +460,7 @@ int main(int argc, char** argv) {
                 "average\n",
                 SYMBOL_ALTITUDE, north_n > 0 ? north_sum / north_n : 0.0);
 
-    // Each city clicked on its drawn symbol. Another city whose symbol covers the same pixel
-    // may answer instead: the one drawn last is on top and both are right.
+    // Each city clicked on the pixel of its drawn symbol.
     int symbols = 0, named = 0, overlapped = 0, hidden = 0;
     for (const Sample& s : samples) {
         if (s.kind != CITY) continue;
@@ -439,20 +478,25 @@ int main(int argc, char** argv) {
             ++named;
             continue;
         }
-        if (got >= 0 &&
-            feature_kind(table_element(g_region.features, static_cast<uint16_t>(got))) >= 10 &&
-            feature_kind(table_element(g_region.features, static_cast<uint16_t>(got))) <= 20) {
+        // Another point feature drawn on the very same pixel (an airport beside its town): the
+        // click is on both symbols and either answer is right.
+        if (got >= 0 && got >= g_region.features.count1) {
             const uint8_t* o = table_element(g_region.features, static_cast<uint16_t>(got));
             const ScreenPoint op = symbol_pixel(feature_lat(o), feature_lon(o));
-            if (std::abs(op.x - sp.x) <= 3 && std::abs(op.y - sp.y) <= 3) {
+            if (feature_on_screen(o) && op.x == sp.x && op.y == sp.y) {
                 ++overlapped;
                 continue;
             }
         }
         fail("city symbol does not name the city", s, SYMBOL_ALTITUDE, got);
+        std::printf("  clicked %d,%d: the pick lies %d north, %d east of the city (binary "
+                    "angle), tolerance %d\n",
+                    sp.x, sp.y, wrap_i16(int32_t{g_camera.pick_lat} - s.lat),
+                    fx_mul(wrap_i16(int32_t{g_camera.pick_lon} - s.lon), fx_cos(s.lat)),
+                    g_point_query.tolerance);
     }
-    std::printf("city symbols at %d km: %d clicked, %d named the city, %d a city whose symbol "
-                "overlaps, %d not drawn\n",
+    std::printf("city symbols at %d km: %d clicked, %d named the city, %d another symbol on the "
+                "same pixel, %d not drawn\n",
                 SYMBOL_ALTITUDE, symbols, named, overlapped, hidden);
     std::printf("%d failures\n", failures);
     region_free();
