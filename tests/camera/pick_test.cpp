@@ -38,7 +38,22 @@ TEST(CameraPick, ClearResetsThePickFields) {
     Camera c = updated_camera();
     ASSERT_EQ(screen_to_globe(c, 200, 300), 0);
     EXPECT_EQ(c.pick_valid, 1);
+    EXPECT_EQ(c.pick_x, 200); // the pixel stays with the pick, for the symbol under it
+    EXPECT_EQ(c.pick_y, 300);
+    uint8_t bytes[CAMERA_FILE_SIZE];
+    camera_write(c, bytes);
+    Camera restored = camera_defaults();
+    restored.pick_x = 5;
+    camera_read(restored, bytes);
+    EXPECT_EQ(restored.pick_valid, 1);
+    EXPECT_EQ(restored.pick_x, -1); // not in the file: a restored pick has no pixel
+    EXPECT_EQ(restored.pick_y, -1);
+    EXPECT_EQ(screen_to_globe(c, 0, 0), 1);
+    EXPECT_EQ(c.pick_x, -1);
+    EXPECT_EQ(c.pick_y, -1);
+    ASSERT_EQ(screen_to_globe(c, 200, 300), 0);
     pick_clear(c);
+    EXPECT_EQ(c.pick_x, -1);
     EXPECT_EQ(c.pick_valid, 0);
     EXPECT_EQ(c.pick_lat, 0);
     EXPECT_EQ(c.pick_lon, 0);
