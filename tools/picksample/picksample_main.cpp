@@ -462,6 +462,7 @@ int main(int argc, char** argv) {
 
     // Each city clicked on the pixel of its drawn symbol.
     int symbols = 0, named = 0, overlapped = 0, hidden = 0;
+    double symbol_north = 0, symbol_far = 0; // the picked point against the city, km
     for (const Sample& s : samples) {
         if (s.kind != CITY) continue;
         if (!draw_above(s.lat, s.lon, SYMBOL_ALTITUDE)) continue;
@@ -474,6 +475,10 @@ int main(int argc, char** argv) {
         const ScreenPoint sp = symbol_pixel(s.lat, s.lon);
         ++symbols;
         const int16_t got = click(sp.x, sp.y);
+        if (g_camera.pick_valid) {
+            symbol_north += (g_camera.pick_lat - s.lat) * KM_PER_BAM;
+            symbol_far = std::max(symbol_far, std::abs(g_camera.pick_lat - s.lat) * KM_PER_BAM);
+        }
         if (got == f) {
             ++named;
             continue;
@@ -498,6 +503,9 @@ int main(int argc, char** argv) {
     std::printf("city symbols at %d km: %d clicked, %d named the city, %d another symbol on the "
                 "same pixel, %d not drawn\n",
                 SYMBOL_ALTITUDE, symbols, named, overlapped, hidden);
+    std::printf("clicks on city symbols: the picked point lies %.2f km north of the city on "
+                "average, at most %.2f km north or south\n",
+                symbols > 0 ? symbol_north / symbols : 0.0, symbol_far);
     std::printf("%d failures\n", failures);
     region_free();
     registry_free();
