@@ -154,6 +154,23 @@ void add_cities(std::vector<Sample>* out, int per_country, Lcg& rng) {
                                            feature_name(t, static_cast<uint16_t>(i)), country});
         }
     }
+    // Cities once named only by their country when clicked on their symbols, and coastal
+    // towns that once gave no answer or the wrong sea: always in the sample.
+    static const char* const ALWAYS[] = {"Salihorsk",   "Daugavpils", "Winterthur", "Vantaa",
+                                         "Pecs",        "Luxembourg", "Seraing",    "Guanare",
+                                         "Belize City", "Tanga",      "Benguela",   "Mossel Bay"};
+    for (const char* name : ALWAYS) {
+        bool found = false;
+        for (auto& [country, cities] : by_country) {
+            for (size_t k = 0; k < cities.size() && !found; ++k) {
+                if (cities[k].name != name) continue;
+                out->push_back(cities[k]);
+                cities.erase(cities.begin() + static_cast<long>(k));
+                found = true;
+            }
+        }
+        if (!found) std::printf("city not in the map: %s\n", name);
+    }
     for (auto& [country, cities] : by_country) {
         for (int n = 0; n < per_country && !cities.empty(); ++n) {
             const size_t k = static_cast<size_t>(rng.next() * static_cast<double>(cities.size()));
@@ -196,10 +213,10 @@ constexpr LakeMiddle LAKES[] = {
     {44.70, -82.34, "Lake Huron"},       {42.20, -81.20, "Lake Erie"},
     {43.65, -77.80, "Lake Ontario"},     {38.62, 42.94, "Lake Van"},
     {58.80, 27.39, "Lake Peipus"},       {58.53, 14.68, "Lake Vattern"},
-    {58.90, 13.20, "Lake Vanern"},       {57.37, -102.46, "Reindeer Lake"},
+    {59.00, 13.60, "Lake Vanern"},       {57.37, -102.46, "Reindeer Lake"},
     {54.16, 109.01, "Lake Baikal"},      {60.80, 31.61, "Lake Ladoga"},
     {61.70, 35.50, "Lake Onega"},        {-1.00, 33.00, "Lake Victoria"},
-    {-6.50, 29.80, "Lake Tanganyika"},   {-12.00, 34.60, "Lake Malawi"},
+    {-6.50, 29.80, "Lake Tanganyika"},   {-12.50, 34.40, "Lake Malawi"},
     {66.00, -120.50, "Great Bear Lake"}, {61.50, -114.50, "Great Slave Lake"},
     {52.80, -98.00, "Lake Winnipeg"},    {-15.80, -69.40, "Lake Titicaca"},
     {42.45, 77.30, "Issyk-Kul"},         {11.60, -85.40, "Lake Nicaragua"},
