@@ -52,8 +52,12 @@ Angle latitude_of(Vec3 m, int16_t radius) {
     return wrap_i16(m.y >= 0 ? a : -a);
 }
 
+// The hit between the search's two ends. Halves go to the even neighbour: rounded up, every
+// odd sum moved the hit half a kilometre towards +y, and on average the picked point lay a
+// quarter of a kilometre north of the place under the pointer.
 int16_t midpoint(int16_t a, int16_t b) {
-    return wrap_i16((int32_t{a} + b + 1) >> 1);
+    const int32_t s = int32_t{a} + b;
+    return wrap_i16((s + ((s >> 1) & 1)) >> 1); // halves to even
 }
 
 } // namespace

@@ -207,3 +207,25 @@ TEST(CameraPick, LowPicksHaveNoLatitudeBias) {
 }
 
 } // namespace
+
+namespace {
+
+// The eye 250 km above places all over the globe: the centre click's latitude scatters by a
+// few units either way (whole kilometres, Q14 sines), but on average it lies on the place;
+// halves rounded up at the hit once put it a quarter of a kilometre north (0.4 units).
+TEST(CameraPick, CentreClicksHaveNoNorthDrift) {
+    int64_t sum = 0;
+    int n = 0;
+    for (int lat = -79; lat <= 79; lat += 3) {
+        for (int lon = -180; lon < 180; lon += 7) {
+            Camera c = updated_camera(deg(lat), deg(lon), 250);
+            ASSERT_EQ(screen_to_globe(c, SCREEN_CENTRE_X, SCREEN_CENTRE_Y), 0);
+            sum += int32_t{c.pick_lat} - c.lat;
+            ++n;
+        }
+    }
+    const double mean = static_cast<double>(sum) / n;
+    EXPECT_LT(std::abs(mean), 0.15) << "mean drift " << mean << " units north over " << n;
+}
+
+} // namespace
