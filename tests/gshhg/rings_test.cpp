@@ -1,0 +1,224 @@
+// Rebuilding whole rings from a small hand-made binned shore file: 4 x 2 bins of 90 degrees.
+#include "gshhg/gshhg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#ifdef BELVU_GSHHG_NETCDF
+#include <netcdf.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double STEP = 90.0 / 65535; // degrees per offset step
+
+struct PieceSpec {
+    int bin, ring, level;
+    bool closed;
+    std::vector<std::pair<int, int>> pts; // offsets from the bin's south-west corner
+};
+
+// Ring 0: land closed in bin 2. Ring 1: a lake across bins 0 and 1 (north row, 0..180 E).
+// Ring 2: an island in that lake, closed in bin 1. Ring 3: a lake across Greenwich (bins 7
+// and 4, south row), its pieces stored with the western one last.
+std::vector<PieceSpec> pieces() {
+    return {
+        {0, 1, 2, false, {{65535, 20000}, {30000, 20000}, {30000, 40000}, {65535, 40000}}},
+        {1, 1, 2, false, {{0, 40000}, {30000, 40000}, {30000, 20000}, {0, 20000}}},
+        {1, 2, 3, true, {{5000, 25000}, {10000, 25000}, {10000, 35000}, {5000, 25000}}},
+        {2, 0, 1, true, {{100, 100}, {900, 100}, {900, 900}, {100, 900}, {100, 100}}},
+        {4, 3, 2, false, {{0, 10000}, {5000, 10000}, {5000, 20000}, {0, 20000}}},
+        {7, 3, 2, false, {{65535, 20000}, {60000, 20000}, {60000, 10000}, {65535, 10000}}},
+    };
+}
+
+GshhgBins bins_of(const std::vector<PieceSpec>& specs) {
+    GshhgBins b;
+    b.bin_minutes = 90 * 60;
+    b.bins_lon = 4;
+    b.bins_lat = 2;
+    b.ring_parent = {-1, 0, 1, 0};
+    b.ring_area_km2 = {5.5, 1000, 20, 300};
+    for (int bin = 0; bin < 8; ++bin) {
+        b.bin_first_piece.push_back(static_cast<int32_t>(b.piece_word.size()));
+        int n = 0;
+        for (const PieceSpec& p : specs) {
+            if (p.bin != bin) continue;
+            const int side = p.closed ? 4 : 1;
+            b.piece_word.push_back(static_cast<int32_t>(p.pts.size()) << 9 | p.level << 6 |
+                                   side << 3 | (p.closed ? 4 : 3));
+            b.piece_first_point.push_back(static_cast<int32_t>(b.point_dx.size()));
+            b.piece_ring.push_back(p.ring);
+            for (auto [x, y] : p.pts) {
+                b.point_dx.push_back(static_cast<uint16_t>(x));
+                b.point_dy.push_back(static_cast<uint16_t>(y));
+            }
+            ++n;
+        }
+        b.bin_pieces.push_back(n);
+    }
+    return b;
+}
+
+const GshhgRing* find(const std::vector<GshhgRing>& rings, int id) {
+    for (const GshhgRing& r : rings)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+void expect_lakes(const std::vector<GshhgRing>& rings) {
+    ASSERT_EQ(rings.size(), 3u); // levels 2..3: the land is left out
+    const GshhgRing* lake = find(rings, 1);
+    ASSERT_NE(lake, nullptr);
+    EXPECT_EQ(lake->level, GSHHG_LAKE);
+    EXPECT_EQ(lake->parent, 0);
+    EXPECT_DOUBLE_EQ(lake->area_km2, 1000);
+    ASSERT_EQ(lake->pts.size(), 7u); // both pieces, the joint points once
+    EXPECT_EQ(lake->pts.front().lat, lake->pts.back().lat);
+    EXPECT_EQ(lake->pts.front().lon, lake->pts.back().lon);
+    EXPECT_NEAR(lake->pts[0].lon, 90, 1e-9);
+    EXPECT_NEAR(lake->pts[0].lat, 20000 * STEP, 1e-9);
+    EXPECT_NEAR(lake->pts[4].lon, 90 + 30000 * STEP, 1e-9); // in the eastern bin
+    EXPECT_NEAR(lake->pts[4].lat, 40000 * STEP, 1e-9);
+    const GshhgRing* island = find(rings, 2);
+    ASSERT_NE(island, nullptr);
+    EXPECT_EQ(island->level, GSHHG_ISLAND_IN_LAKE);
+    EXPECT_EQ(island->parent, 1);
+    EXPECT_EQ(island->pts.size(), 4u);
+    // Across Greenwich the longitudes run on without a jump, in the southern row.
+    const GshhgRing* west = find(rings, 3);
+    ASSERT_NE(west, nullptr);
+    ASSERT_EQ(west->pts.size(), 7u);
+    double lo = 999, hi = -999;
+    for (size_t i = 0; i < west->pts.size(); ++i) {
+        lo = std::min(lo, west->pts[i].lon);
+        hi = std::max(hi, west->pts[i].lon);
+        EXPECT_LT(west->pts[i].lat, 0);
+        if (i > 0) {
+            EXPECT_LT(std::abs(west->pts[i].lon - west->pts[i - 1].lon), 10);
+        }
+    }
+    EXPECT_NEAR(lo, (60000 - 65535) * STEP, 1e-9);
+    EXPECT_NEAR(hi, 5000 * STEP, 1e-9);
+}
+
+} // namespace
+
+TEST(GshhgRings, JoinsPiecesAcrossBinsAndTheWorldsEdge) {
+    std::vector<GshhgRing> rings;
+    std::string error;
+    ASSERT_TRUE(gshhg_rings(bins_of(pieces()), 2, 3, &rings, &error)) << error;
+    expect_lakes(rings);
+    ASSERT_TRUE(gshhg_rings(bins_of(pieces()), 1, 1, &rings, &error)) << error;
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].id, 0);
+    EXPECT_EQ(rings[0].parent, -1);
+}
+
+TEST(GshhgRings, RefusesPiecesThatDoNotMakeWholeRings) {
+    using Specs = std::vector<PieceSpec>;
+    struct Case {
+        const char* what;
+        std::function<void(Specs*)> spoil_pieces;
+        std::function<void(GshhgBins*)> spoil_file;
+    };
+    const Case cases[] = {
+        {"a piece lost", [](Specs* s) { s->erase(s->begin() + 1); }, nullptr},
+        {"a joint moved", [](Specs* s) { (*s)[1].pts[0].second = 40001; }, nullptr},
+        {"a closed piece among others", [](Specs* s) { (*s)[1].closed = true; }, nullptr},
+        {"two levels in one ring", [](Specs* s) { (*s)[1].level = 3; }, nullptr},
+        {"a ring of one point", [](Specs* s) { (*s)[2].pts.resize(1); }, nullptr},
+        {"a ring the file lacks", [](Specs* s) { (*s)[2].ring = 9; }, nullptr},
+        {"points past the end", nullptr, [](GshhgBins* b) { b->piece_first_point[2] += 100; }},
+        {"pieces past the end", nullptr, [](GshhgBins* b) { b->bin_pieces[7] += 5; }},
+        {"bins short of the globe", nullptr, [](GshhgBins* b) { b->bins_lon = 3; }},
+        {"arrays of two lengths", nullptr, [](GshhgBins* b) { b->ring_area_km2.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        Specs specs = pieces();
+        if (c.spoil_pieces) c.spoil_pieces(&specs);
+        GshhgBins b = bins_of(specs);
+        if (c.spoil_file) c.spoil_file(&b);
+        std::vector<GshhgRing> rings(1);
+        std::string error;
+        EXPECT_FALSE(gshhg_rings(b, 2, 3, &rings, &error)) << c.what;
+        EXPECT_TRUE(rings.empty()) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+#ifdef BELVU_GSHHG_NETCDF
+
+namespace {
+
+void put(int nc, const char* name, int dim, nc_type type, const void* data) {
+    int id = 0;
+    ASSERT_EQ(nc_def_var(nc, name, type, 1, &dim, &id), NC_NOERR);
+    ASSERT_EQ(nc_enddef(nc), NC_NOERR);
+    int rc = NC_NOERR;
+    if (type == NC_INT)
+        rc = nc_put_var_int(nc, id, static_cast<const int*>(data));
+    else if (type == NC_SHORT)
+        rc = nc_put_var_short(nc, id, static_cast<const short*>(data));
+    else
+        rc = nc_put_var_double(nc, id, static_cast<const double*>(data));
+    ASSERT_EQ(rc, NC_NOERR) << name;
+    ASSERT_EQ(nc_redef(nc), NC_NOERR);
+}
+
+// The arrays under the shore file's own names and types: offsets 0..65535 as signed shorts.
+void write_file(const fs::path& path, const GshhgBins& b) {
+    int nc = 0;
+    ASSERT_EQ(nc_create(path.c_str(), NC_CLOBBER, &nc), NC_NOERR);
+    int one = 0, rings = 0, bins = 0, pieces = 0, points = 0;
+    nc_def_dim(nc, "Dimension_of_scalar", 1, &one);
+    nc_def_dim(nc, "Dimension_of_polygon_array", b.ring_parent.size(), &rings);
+    nc_def_dim(nc, "Dimension_of_bin_arrays", b.bin_pieces.size(), &bins);
+    nc_def_dim(nc, "Dimension_of_segment_arrays", b.piece_word.size(), &pieces);
+    nc_def_dim(nc, "Dimension_of_point_arrays", b.point_dx.size(), &points);
+    put(nc, "Bin_size_in_minutes", one, NC_INT, &b.bin_minutes);
+    put(nc, "N_bins_in_360_longitude_range", one, NC_INT, &b.bins_lon);
+    put(nc, "N_bins_in_180_degree_latitude_range", one, NC_INT, &b.bins_lat);
+    put(nc, "Id_of_parent_polygons", rings, NC_INT, b.ring_parent.data());
+    put(nc, "The_km_squared_area_of_polygons", rings, NC_DOUBLE, b.ring_area_km2.data());
+    put(nc, "Id_of_first_segment_in_a_bin", bins, NC_INT, b.bin_first_piece.data());
+    std::vector<short> n(b.bin_pieces.begin(), b.bin_pieces.end());
+    put(nc, "N_segments_in_a_bin", bins, NC_SHORT, n.data());
+    put(nc, "Embedded_npts_levels_exit_entry_for_a_segment", pieces, NC_INT, b.piece_word.data());
+    put(nc, "Id_of_first_point_in_a_segment", pieces, NC_INT, b.piece_first_point.data());
+    put(nc, "Id_of_GSHHS_ID", pieces, NC_INT, b.piece_ring.data());
+    std::vector<short> dx, dy;
+    for (uint16_t v : b.point_dx) dx.push_back(static_cast<short>(v));
+    for (uint16_t v : b.point_dy) dy.push_back(static_cast<short>(v));
+    put(nc, "Relative_longitude_from_SW_corner_of_bin", points, NC_SHORT, dx.data());
+    put(nc, "Relative_latitude_from_SW_corner_of_bin", points, NC_SHORT, dy.data());
+    ASSERT_EQ(nc_close(nc), NC_NOERR);
+}
+
+} // namespace
+
+TEST(GshhgRings, ReadsTheShoreFileItself) {
+    const fs::path dir = fs::path(BELVU_BINARY_DIR) / "tests" / "scratch-gshhg";
+    fs::create_directories(dir);
+    write_file(dir / "shore.nc", bins_of(pieces()));
+    std::vector<GshhgRing> rings;
+    std::string error;
+    ASSERT_TRUE(gshhg_load_rings((dir / "shore.nc").string(), 2, 3, &rings, &error)) << error;
+    expect_lakes(rings);
+
+    EXPECT_FALSE(gshhg_load_rings((dir / "absent.nc").string(), 2, 3, &rings, &error));
+    EXPECT_NE(error.find("absent.nc"), std::string::npos) << error;
+    GshhgBins broken = bins_of(pieces());
+    broken.point_dy[3] = 123; // the lake's first piece no longer meets its second
+    write_file(dir / "broken.nc", broken);
+    EXPECT_FALSE(gshhg_load_rings((dir / "broken.nc").string(), 2, 3, &rings, &error));
+    EXPECT_NE(error.find("ring 1"), std::string::npos) << error;
+}
+
+#endif
