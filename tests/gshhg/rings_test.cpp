@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 
 #ifdef BELVU_GSHHG_NETCDF
 #include <netcdf.h>
@@ -44,7 +45,7 @@ GshhgBins bins_of(const std::vector<PieceSpec>& specs) {
     b.bins_lon = 4;
     b.bins_lat = 2;
     b.ring_parent = {-1, 0, 1, 0};
-    b.ring_area_km2 = {5.5, 1000, 20, 300};
+    b.ring_area_km2 = {5.5, 1000, 20, -300}; // ring 3 is the wide part of a river
     for (int bin = 0; bin < 8; ++bin) {
         b.bin_first_piece.push_back(static_cast<int32_t>(b.piece_word.size()));
         int n = 0;
@@ -95,6 +96,9 @@ void expect_lakes(const std::vector<GshhgRing>& rings) {
     const GshhgRing* west = find(rings, 3);
     ASSERT_NE(west, nullptr);
     ASSERT_EQ(west->pts.size(), 7u);
+    EXPECT_TRUE(west->river_lake);
+    EXPECT_DOUBLE_EQ(west->area_km2, 300);
+    EXPECT_FALSE(lake->river_lake);
     double lo = 999, hi = -999;
     for (size_t i = 0; i < west->pts.size(); ++i) {
         lo = std::min(lo, west->pts[i].lon);
@@ -222,3 +226,32 @@ TEST(GshhgRings, ReadsTheShoreFileItself) {
 }
 
 #endif
+
+// The installed shore file: every lake and island-in-lake ring comes back whole, and the
+// area it encloses is the one the file states for it.
+TEST(GshhgRings, RebuildsEveryLakeOfTheInstalledFile) {
+    if (!fs::exists(GSHHG_HIGH_FILE))
+        GTEST_SKIP() << "gmt-gshhg-high is not installed (scripts/deps.sh)";
+    std::vector<GshhgRing> rings;
+    std::string error;
+    ASSERT_TRUE(gshhg_load_rings(GSHHG_HIGH_FILE, GSHHG_LAKE, GSHHG_ISLAND_IN_LAKE, &rings, &error))
+        << error;
+    size_t lakes = 0, off = 0, river_lakes = 0;
+    for (const GshhgRing& r : rings) {
+        if (r.level == GSHHG_LAKE) ++lakes;
+        EXPECT_GE(r.parent, 0) << r.id; // every lake lies in land, every island in a lake
+        // Enclosed area on the sphere, from the strip rule in sin(latitude).
+        double s = 0;
+        for (size_t i = 1; i < r.pts.size(); ++i)
+            s += (r.pts[i].lon - r.pts[i - 1].lon) * std::numbers::pi / 180 *
+                 (std::sin(r.pts[i].lat * std::numbers::pi / 180) +
+                  std::sin(r.pts[i - 1].lat * std::numbers::pi / 180)) /
+                 2;
+        const double km2 = std::abs(s) * 6371.0 * 6371.0;
+        if (std::abs(km2 - r.area_km2) > 0.05 * r.area_km2 + 2) ++off; // a few points: rounding
+        if (r.river_lake) ++river_lakes;
+    }
+    EXPECT_GT(lakes, 6000u);
+    EXPECT_EQ(off, 0u);
+    EXPECT_GT(river_lakes, 0u); // told apart by the sign of their stated area
+}

@@ -22,10 +22,11 @@ constexpr int GSHHG_ISLAND_IN_LAKE = 3;
 constexpr int GSHHG_POND = 4;
 
 struct GshhgRing {
-    int id = 0;          // the ring's number in the file
-    int level = 0;       // GSHHG_LAND .. GSHHG_POND (6: an ice shelf's grounding line)
-    int parent = 0;      // the ring that holds it, -1 for none
-    double area_km2 = 0; // as the file states it
+    int id = 0;              // the ring's number in the file
+    int level = 0;           // GSHHG_LAND .. GSHHG_POND (6: an ice shelf's grounding line)
+    int parent = 0;          // the ring that holds it, -1 for none
+    double area_km2 = 0;     // as the file states it
+    bool river_lake = false; // a lake that is the wide part of a river (stated as a negative area)
     // Closed (first point repeated last); longitudes run on without a jump, starting in
     // -180..180, so a ring across the date line goes past 180.
     std::vector<GshhgPoint> pts;

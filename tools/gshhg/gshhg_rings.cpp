@@ -2,6 +2,7 @@
 #include "gshhg/gshhg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -122,7 +123,8 @@ bool gshhg_rings(const GshhgBins& b, int level_lo, int level_hi, std::vector<Gsh
         r.id = ring;
         r.level = level_of[ring];
         r.parent = b.ring_parent[static_cast<size_t>(ring)];
-        r.area_km2 = b.ring_area_km2[static_cast<size_t>(ring)];
+        r.area_km2 = std::abs(b.ring_area_km2[static_cast<size_t>(ring)]);
+        r.river_lake = b.ring_area_km2[static_cast<size_t>(ring)] < 0;
         // Longitudes start in -180..180 and run on from there.
         const int64_t turn = width, half = width / 2;
         int64_t shift = 0;
