@@ -27,7 +27,7 @@ endfunction()
 # One GoogleTest program per subsystem, registered with CTest case by case.
 function(belvu_test name)
   cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;DEPS;LIBS" ${ARGN})
-  add_executable(test-${name} ${ARG_SOURCES})
+  add_executable(test-${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/scratch_dir.cpp)
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(test-${name} PRIVATE belvu_${dep})
   endforeach()

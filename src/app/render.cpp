@@ -71,27 +71,6 @@ bool parse_eye(const std::string& s, RenderRequest* r) {
            parse_int(s.substr(b + 1), 250, 15000, &r->alt_km);
 }
 
-// "YYYY-MM-DDTHH:MM" as a UTC minute count.
-bool parse_utc(const std::string& text, int32_t* minutes) {
-    int y, mo, d, h, mi;
-    char tail;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5)
-        return false;
-    if (y < 1900 || y > 2100 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59) return false;
-    static const int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > days[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
-    CalendarDate date{};
-    date.minute = static_cast<int16_t>(mi);
-    date.hour = static_cast<int16_t>(h);
-    date.day = static_cast<int16_t>(d);
-    date.month = static_cast<int16_t>(mo - 1);
-    calendar_set_year(date, static_cast<int16_t>(y));
-    calendar_compute_cycle_day(date);
-    *minutes = calendar_to_minutes(date);
-    return true;
-}
-
 int choice_of(const std::string& value, const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i)
         if (value == names[i]) return static_cast<int>(i);
@@ -159,7 +138,7 @@ void draw_series(const RenderRequest& r) {
     // The moment: --utc as given, else the PC clock (--clock, or the host's now).
     int32_t start = 0;
     if (!r.utc.empty()) {
-        parse_utc(r.utc, &start);
+        utc_text_to_minutes(r.utc.c_str(), &start);
     } else {
         simclock_reset_to_now(g_sim_clock);
         start = g_sim_clock.sim_minutes;
@@ -224,7 +203,7 @@ bool render_parse(int argc, char** argv, RenderRequest* r, std::vector<std::stri
             r->eye_given = true;
         } else if (opt == "--utc") {
             int32_t m;
-            if (!parse_utc(value, &m)) {
+            if (!utc_text_to_minutes(value.c_str(), &m)) {
                 *error = "--utc takes a UTC time YYYY-MM-DDTHH:MM from 1900 to 2100";
                 return false;
             }

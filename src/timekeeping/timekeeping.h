@@ -48,6 +48,9 @@ extern const int8_t GREGORIAN_CORRECTIONS[26];
 int16_t calendar_from_minutes(CalendarDate& date, int32_t minutes, int16_t offset);
 // The UTC minute count of the date (its offset taken off); 0 for YEAR_NO_READING.
 int32_t calendar_to_minutes(const CalendarDate& date);
+// "YYYY-MM-DDTHH:MM" (a UTC moment of the command line) as its UTC minute count: false for
+// any other text, a year outside 1900..2100 or a day the month does not have.
+bool utc_text_to_minutes(const char* text, int32_t* minutes);
 // Clamps y to 1..4000 and sets year, year_since_1900, cycle_base_year (not cycle_day).
 void calendar_set_year(CalendarDate& date, int16_t year);
 // Recomputes cycle_day and day_of_year from day, month and year; returns day_of_year.

@@ -31,25 +31,9 @@ Angle deg(double d) {
 
 // ---- The map -------------------------------------------------------------------------------
 
-ArcDraft coast(int16_t land, std::vector<std::pair<double, double>> pts) {
-    ArcDraft a;
-    a.side_a = land;
-    a.kind = 0x12;
-    a.min_level = 1;
-    a.lon = deg(pts[0].first);
-    a.lat = deg(pts[0].second);
-    int32_t lon = a.lon, lat = a.lat;
-    for (size_t i = 1; i < pts.size(); ++i) {
-        const int32_t tlon = deg(pts[i].first), tlat = deg(pts[i].second);
-        while (lon != tlon || lat != tlat) {
-            const int32_t dl = std::clamp<int32_t>(tlon - lon, -120, 120);
-            const int32_t dp = std::clamp<int32_t>(tlat - lat, -120, 120);
-            a.deltas.push_back(ArcDelta{static_cast<int8_t>(dl), static_cast<int8_t>(dp), 1});
-            lon += dl;
-            lat += dp;
-        }
-    }
-    return a;
+// A coast of the land area `land`, kind 0x12.
+ArcDraft coast(int16_t land, const std::vector<std::pair<double, double>>& pts) {
+    return arc_draft_through(-1, land, 0x12, pts);
 }
 
 Feature country(NamePoolBuilder& names, const char* name, double lon, uint16_t colour,

@@ -34,8 +34,8 @@ void eye_above(double lat, double lon, int alt_km, int lens_mm = 28) {
     r.utc = "1994-03-21T10:40"; // noon near 20E
     ASSERT_EQ(frame_prepare(r), "");
     if (alt_km != r.alt_km) {
-        int minutes = 0;
-        ASSERT_TRUE(frame_parse_utc(r.utc, &minutes));
+        int32_t minutes = 0;
+        ASSERT_TRUE(utc_text_to_minutes(r.utc.c_str(), &minutes));
         SimClock clock{};
         clock.sim_minutes = minutes;
         sun_position_update(clock);

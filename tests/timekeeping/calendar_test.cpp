@@ -299,3 +299,34 @@ TEST(Calendar, SummerTimeRules) {
 }
 
 } // namespace
+
+// The command line's UTC moments: exact minute counts, and every malformed or impossible text
+// refused rather than read as some other day.
+TEST(Calendar, UtcTextToMinutes) {
+    struct Good {
+        const char* text;
+        int y, m, d, h, mi;
+    };
+    const Good good[] = {{"1994-06-21T08:00", 1994, 6, 21, 8, 0},
+                         {"1900-01-01T00:00", 1900, 1, 1, 0, 0},
+                         {"2000-02-29T23:59", 2000, 2, 29, 23, 59},
+                         {"2100-12-31T12:30", 2100, 12, 31, 12, 30}};
+    for (const Good& c : good) {
+        SCOPED_TRACE(c.text);
+        int32_t minutes = -1;
+        ASSERT_TRUE(utc_text_to_minutes(c.text, &minutes));
+        EXPECT_EQ(minutes, gregorian_day(c.y, c.m, c.d) * 1440 + c.h * 60 + c.mi);
+    }
+    const char* bad[] = {"1994-06-21",        "1994-06-21T08:00Z",
+                         "1994-02-29T08:00",  "1900-02-29T08:00",
+                         "1994-04-31T08:00",  "1994-13-01T08:00",
+                         "1994-06-21T24:00",  "1994-06-21T08:60",
+                         "1899-12-31T23:59",  "2101-01-01T00:00",
+                         "1994-06-00T08:00",  "1994-06-21T-1:00",
+                         "sometime tomorrow", ""};
+    for (const char* text : bad) {
+        int32_t minutes = 7;
+        EXPECT_FALSE(utc_text_to_minutes(text, &minutes)) << text;
+        EXPECT_EQ(minutes, 7) << text;
+    }
+}

@@ -93,6 +93,7 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
     };
     std::vector<Ranked> all;
     int orphans = 0;
+    std::string orphan_names; // the first few, so that the warning says which
     auto take = [&](const Loaded<Place>& loaded, const char* what) {
         if (!loaded.ok()) {
             errors->push_back(std::string(what) + ": " + loaded.error);
@@ -104,8 +105,9 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
             auto r = record_of.find(p.country_iso2);
             if (r != record_of.end())
                 m.parent = r->second;
-            else if (!p.country_iso2.empty() && (m.parent = record_holding(p)) < 0)
-                ++orphans;
+            else if (!p.country_iso2.empty() && (m.parent = record_holding(p)) < 0 &&
+                     ++orphans <= 5)
+                orphan_names += (orphans > 1 ? ", " : " (") + p.name + " " + p.country_iso2;
             // The seat of a territory the map draws as part of its country (Cayenne,
             // Fort-de-France, Kralendijk) is a state capital there, not a nation's.
             if (r == record_of.end() && coded_records.count(m.parent) && m.national_capital) {
@@ -137,7 +139,9 @@ std::vector<MapPoint> points_load(const PointSources& src, const PlanarMap& map,
     }
     if (orphans > 0)
         warnings->push_back(std::to_string(orphans) +
-                            " places lie in countries the map does not have; kept without parent");
+                            (orphans == 1 ? " place lies" : " places lie") +
+                            " in countries the map does not have" + orphan_names +
+                            (orphans > 5 ? ", ...)" : ")") + "; kept without parent");
     std::stable_sort(all.begin(), all.end(),
                      [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
     std::vector<MapPoint> out;

@@ -2,6 +2,8 @@
 #include "mapwrite/mapwrite.h"
 #include "host/safe_save.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -248,4 +250,28 @@ std::string mapwrite_save(const std::string& path, const std::vector<uint8_t>& b
     std::string why;
     if (!safe_save(path, bytes, &why)) return why;
     return "";
+}
+
+ArcDraft arc_draft_through(int16_t side_b, int16_t side_a, uint8_t kind,
+                           const std::vector<std::pair<double, double>>& corners) {
+    auto angle = [](double deg) { return static_cast<Angle>(std::lround(deg * 65536.0 / 360.0)); };
+    ArcDraft a;
+    a.side_b = side_b;
+    a.side_a = side_a;
+    a.kind = kind;
+    a.min_level = 1;
+    a.lon = angle(corners[0].first);
+    a.lat = angle(corners[0].second);
+    int32_t lon = a.lon, lat = a.lat;
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const int32_t tlon = angle(corners[i].first), tlat = angle(corners[i].second);
+        while (lon != tlon || lat != tlat) {
+            const int32_t dl = std::clamp<int32_t>(tlon - lon, -120, 120);
+            const int32_t dp = std::clamp<int32_t>(tlat - lat, -120, 120);
+            a.deltas.push_back(ArcDelta{static_cast<int8_t>(dl), static_cast<int8_t>(dp), 1});
+            lon += dl;
+            lat += dp;
+        }
+    }
+    return a;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapdata/mapdata.h"
@@ -44,6 +45,12 @@ struct ArcDraft {
     std::vector<ArcDelta> deltas;
     int16_t points = 0; // kind 0x20 only: the point count it reads (at least 1)
 };
+
+// An arc of the given sides and kind from the first corner (degrees east, north) through the
+// others along straight steps of longitude and latitude, each delta within a signed byte: the
+// hand-made arcs of test maps.
+ArcDraft arc_draft_through(int16_t side_b, int16_t side_a, uint8_t kind,
+                           const std::vector<std::pair<double, double>>& corners);
 
 struct WorldContents {
     std::vector<char> names; // the name pool's bytes (NamePoolBuilder::bytes())

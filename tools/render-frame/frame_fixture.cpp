@@ -16,31 +16,6 @@ Angle deg(double d) {
     return static_cast<Angle>(std::lround(d * 65536.0 / 360.0));
 }
 
-// An arc along straight lon/lat steps through the given corners (degrees), every delta
-// within a signed byte.
-ArcDraft arc(int16_t side_b, int16_t side_a, uint8_t kind,
-             std::vector<std::pair<double, double>> pts) {
-    ArcDraft a;
-    a.side_b = side_b;
-    a.side_a = side_a;
-    a.kind = kind;
-    a.min_level = 1;
-    a.lon = deg(pts[0].first);
-    a.lat = deg(pts[0].second);
-    int32_t lon = a.lon, lat = a.lat;
-    for (size_t i = 1; i < pts.size(); ++i) {
-        const int32_t tlon = deg(pts[i].first), tlat = deg(pts[i].second);
-        while (lon != tlon || lat != tlat) {
-            const int32_t dl = std::clamp<int32_t>(tlon - lon, -120, 120);
-            const int32_t dp = std::clamp<int32_t>(tlat - lat, -120, 120);
-            a.deltas.push_back(ArcDelta{static_cast<int8_t>(dl), static_cast<int8_t>(dp), 1});
-            lon += dl;
-            lat += dp;
-        }
-    }
-    return a;
-}
-
 Feature area(NamePoolBuilder& names, const char* name, uint8_t kind, double lon, double lat,
              double hw, double hh, uint16_t colour, uint8_t political, int16_t parent = -1) {
     Feature f;
@@ -95,19 +70,19 @@ std::string frame_fixture_write(const std::string& folder) {
     r.points.push_back(point(names, "Eastcap", 15, 36, 17, 160));
     auto& g = r.groups[0];
     // Coasts: the countries on side A, the sea (none) on side B; walked with the land on the left.
-    g.push_back(arc(-1, 0, 0x12, {{20, 20}, {0, 20}, {0, 0}, {20, 0}}));
-    g.push_back(arc(-1, 1, 0x12, {{20, 0}, {40, 0}, {40, 20}, {20, 20}}));
+    g.push_back(arc_draft_through(-1, 0, 0x12, {{20, 20}, {0, 20}, {0, 0}, {20, 0}}));
+    g.push_back(arc_draft_through(-1, 1, 0x12, {{20, 0}, {40, 0}, {40, 20}, {20, 20}}));
     // The shared border northwards: Westland on the left (A), Eastland on the right (B).
-    g.push_back(arc(1, 0, 0x12, {{20, 0}, {20, 20}}));
+    g.push_back(arc_draft_through(1, 0, 0x12, {{20, 0}, {20, 20}}));
     // Westland's two states tile it in class 3: their outer arcs (no stroke, the coast
     // strokes) and the stroked border between them, drawn only while their colours differ.
-    g.push_back(arc(-1, 2, 0x03, {{20, 10}, {20, 20}, {0, 20}, {0, 10}}));
-    g.push_back(arc(-1, 5, 0x03, {{0, 10}, {0, 0}, {20, 0}, {20, 10}}));
-    g.push_back(arc(5, 2, 0x13, {{0, 10}, {20, 10}}));
+    g.push_back(arc_draft_through(-1, 2, 0x03, {{20, 10}, {20, 20}, {0, 20}, {0, 10}}));
+    g.push_back(arc_draft_through(-1, 5, 0x03, {{0, 10}, {0, 0}, {20, 0}, {20, 10}}));
+    g.push_back(arc_draft_through(5, 2, 0x13, {{0, 10}, {20, 10}}));
     // The metro area inside Eastland.
-    g.push_back(arc(-1, 3, 0x04, {{27, 10}, {33, 10}, {33, 15}, {27, 15}, {27, 10}}));
+    g.push_back(arc_draft_through(-1, 3, 0x04, {{27, 10}, {33, 10}, {33, 15}, {27, 15}, {27, 10}}));
     // A river: a line feature with its own colour on both sides.
-    g.push_back(arc(4, 4, 0x10, {{21, 4}, {26, 6}, {32, 4}, {39, 6}}));
+    g.push_back(arc_draft_through(4, 4, 0x10, {{21, 4}, {26, 6}, {32, 4}, {39, 6}}));
     r.names = names.bytes();
     std::vector<uint8_t> bytes;
     if (std::string e = mapwrite_region(r, &bytes); !e.empty()) return e;

@@ -21,27 +21,10 @@ Angle angle_of(double deg) {
 
 } // namespace
 
-bool frame_parse_utc(const std::string& text, int* minutes) {
-    int y, mo, d, h, mi;
-    char tail;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) != 5)
-        return false;
-    if (y < 1 || y > 4000 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59)
-        return false;
-    CalendarDate date{};
-    date.minute = static_cast<int16_t>(mi);
-    date.hour = static_cast<int16_t>(h);
-    date.day = static_cast<int16_t>(d);
-    date.month = static_cast<int16_t>(mo - 1);
-    calendar_set_year(date, static_cast<int16_t>(y));
-    calendar_compute_cycle_day(date);
-    *minutes = calendar_to_minutes(date);
-    return true;
-}
-
 std::string frame_prepare(const FrameRequest& r) {
-    int minutes;
-    if (!frame_parse_utc(r.utc, &minutes)) return "bad --utc (YYYY-MM-DDTHH:MM): " + r.utc;
+    int32_t minutes;
+    if (!utc_text_to_minutes(r.utc.c_str(), &minutes))
+        return "bad --utc (YYYY-MM-DDTHH:MM): " + r.utc;
     if (r.alt_km < 250 || r.alt_km > 15000) return "altitude out of 250..15000 km";
     if (r.lens_mm < 1 || r.lens_mm > 1000) return "lens out of 1..1000 mm";
     Camera& c = g_camera;

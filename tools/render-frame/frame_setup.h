@@ -21,8 +21,6 @@ struct FrameRequest {
     std::string region;  // region base name to load instead of asking the registry
 };
 
-// Parses "YYYY-MM-DDTHH:MM" into a UTC minute count; false when malformed.
-bool frame_parse_utc(const std::string& text, int* minutes);
 // Camera, Sun, bands and settings from the request (the map is not touched). "" or an error.
 std::string frame_prepare(const FrameRequest& request);
 // Loads the region for the request's eye (or the named one) from map_dir; "" or an error.
