@@ -261,9 +261,8 @@ Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& o
             }
         }
     } else if (ends_with(outline_path, ".nc")) {
-        std::string error;
-        if (!read_gshhg_lakes(outline_path, &rings.items, &islands, &error))
-            return fail<Lake>(error);
+        std::string why;
+        if (!read_gshhg_lakes(outline_path, &rings.items, &islands, &why)) return fail<Lake>(why);
     } else if (!outline_path.empty()) {
         rings = read_pnt_file(outline_path);
         if (!rings.ok()) return fail<Lake>(rings.error);
