@@ -139,6 +139,12 @@ void symbol_add(int16_t x, int16_t y, uint8_t code) {
     }
 }
 
+void symbol_add_light(int16_t x, int16_t y, uint8_t code) {
+    const Engine& e = g_engine;
+    if (e.symbol_count >= e.symbol_capacity - e.symbol_capacity / 4) return;
+    symbol_add(x, y, code);
+}
+
 EngineStats engine_stats() {
     const Engine& e = g_engine;
     return EngineStats{e.budget_row,   e.point_capacity, e.symbol_capacity, e.point_count,

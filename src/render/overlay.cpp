@@ -8,6 +8,7 @@
 #include "mapdata/mapdata.h"
 #include "render/engine_internal.h"
 #include "render/far_reach.h"
+#include "render/lights.h"
 #include "render/render.h"
 
 namespace {
@@ -15,15 +16,6 @@ namespace {
 ScreenPoint project_geo(const Camera& c, Angle lat, Angle geo_lon) {
     ScreenPoint sp;
     project_point(c, vec_from_geo(lat, wrap_i16(int32_t{geo_lon} + c.earth_turn), c.radius), sp);
-    return sp;
-}
-
-// project_geo through this frame's projector, made once for the loops over features:
-// projector_project is what project_point does with a projector of its own.
-ScreenPoint project_geo_with(const Projector& k, const Camera& c, Angle lat, Angle geo_lon) {
-    ScreenPoint sp;
-    projector_project(k, vec_from_geo(lat, wrap_i16(int32_t{geo_lon} + c.earth_turn), c.radius),
-                      sp);
     return sp;
 }
 
@@ -132,21 +124,56 @@ uint8_t area_detail_level_with(const Projector& proj, const uint8_t* area) {
     return static_cast<uint8_t>(level < 0 ? 0 : level);
 }
 
-void symbol_feature_place_with(const Projector& k, uint8_t* point) {
+ScreenPoint project_geo_with(const Projector& k, const Camera& c, Angle lat, Angle geo_lon) {
+    ScreenPoint sp;
+    projector_project(k, vec_from_geo(lat, wrap_i16(int32_t{geo_lon} + c.earth_turn), c.radius),
+                      sp);
+    return sp;
+}
+
+// The light of a city whose symbol shows nothing at this depth, at night: kept apart from the
+// symbol walk, which every point of the region goes through by day as well.
+[[gnu::noinline]] void light_place(const Projector& k, const LightFrame& lights,
+                                   const uint8_t* point) {
+    const Camera& c = g_camera;
+    const Vec3 v = vec_from_geo(feature_lat(point),
+                                wrap_i16(int32_t{feature_lon(point)} + c.earth_turn), c.radius);
+    ScreenPoint sp;
+    projector_project(k, v, sp);
+    light_mark_add(lights, c, v, sp,
+                   light_code(feature_magnitude(point), sp.depth, c.focal, false));
+}
+
+[[gnu::always_inline]] inline void
+symbol_feature_place_with(const Projector& k, const LightFrame& lights, uint8_t* point) {
     const Camera& c = g_camera;
     feature_set_on_screen(point, false);
     const uint8_t kind = feature_kind(point);
-    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) return;
+    if ((kind_flags(kind) & KIND_FLAG_STYLES) == 0) {
+        // A city kept here only for its light has no symbol, and no on-screen flag.
+        if (lights.on && kind_is_light_only(kind) &&
+            point_in_view(c, feature_lon(point), feature_lat(point)))
+            light_place(k, lights, point);
+        return;
+    }
     if (!point_in_view(c, feature_lon(point), feature_lat(point))) return;
     const ScreenPoint sp = project_geo_with(k, c, feature_lat(point), feature_lon(point));
     const int16_t d = sp.depth;
     const uint32_t size = feature_size(point);
     const int16_t q = wrap_i16(static_cast<int32_t>(size * size));
-    if (d / 2 >= q || !screen_near(sp, -4)) return;
+    if (d / 2 >= q) {
+        // Too far for its symbol: a lit city still shows its light at night.
+        if (lights.on && kind_is_lit_city(kind)) light_place(k, lights, point);
+        return;
+    }
+    if (!screen_near(sp, -4)) return;
     uint8_t code = 0;
     if (d < q) {
         code = static_cast<uint8_t>((kind - 9) * 4);
         if (d < q / 2) code = static_cast<uint8_t>(code + 2);
+    } else if (lights.on && kind_is_lit_city(kind)) {
+        // The distant dot shows nothing at night: a lit city's light does instead.
+        code = light_code(feature_magnitude(point), d, c.focal, true);
     }
     symbol_add(sp.x, sp.y, code);
     feature_set_on_screen(point, true);
@@ -356,7 +383,7 @@ void arc_feed(const Region& region, const uint8_t* arc) {
 }
 
 void symbol_feature_place(uint8_t* point) {
-    symbol_feature_place_with(projector_of(g_camera), point);
+    symbol_feature_place_with(projector_of(g_camera), light_frame_of(g_camera), point);
 }
 
 void map_overlay_produce() {
@@ -383,10 +410,19 @@ void map_overlay_produce() {
         arcs_feed<true>(region, frame);
     else
         arcs_feed<false>(region, frame);
-    for (int32_t i = int32_t{features.count1} + 1; i < features.total; ++i) {
-        uint8_t* f = table_element(features, static_cast<uint16_t>(i));
+    const LightFrame lights = light_frame_of(c);
+    // Every point lies in the table's second part: its records are stepped through.
+    const int32_t first_point = int32_t{features.count1} + 1;
+    uint8_t* f = first_point < features.total
+                     ? table_element(features, static_cast<uint16_t>(first_point))
+                     : nullptr;
+    const auto point_size = static_cast<uint16_t>(features.size2);
+    for (int32_t i = first_point; i < features.total; ++i, f += point_size) {
+        // By day a city kept only for its light has nothing to draw (and is never on the
+        // screen): passed over at once, as a day view has thousands of them.
+        if (!lights.on && kind_is_light_only(feature_kind(f))) continue;
         if (g_overlay_colours.city_colour != 0) {
-            symbol_feature_place_with(frame.proj, f);
+            symbol_feature_place_with(frame.proj, lights, f);
         } else {
             feature_set_on_screen(f, false);
         }

@@ -70,6 +70,9 @@ void chain_add_point(ChainBuilder& chain, int16_t x, int16_t y);
 void chain_stroke_on_top(ChainBuilder& chain);
 // Queues a symbol centred at (x, y) (8x8, rows y-4..y+3) unless the queue is full.
 void symbol_add(int16_t x, int16_t y, uint8_t code);
+// symbol_add for a city's light seen from afar, only while the queue is under three quarters
+// full: the lights never crowd out the map's own symbols.
+void symbol_add_light(int16_t x, int16_t y, uint8_t code);
 // Draws rows top..bottom across the full width; nothing when engine_begin_frame failed.
 void engine_render();
 // Releases every buffer that exists.
@@ -127,11 +130,15 @@ uint8_t night_line_colour(uint8_t colour);
 
 // ---- Symbols ---------------------------------------------------------------------------------
 
-constexpr int SYMBOL_BITMAP_COUNT = 34;
+constexpr int SYMBOL_BITMAP_COUNT = 36;
 extern const uint8_t SYMBOL_BITMAPS[SYMBOL_BITMAP_COUNT][8];
 // Symbol code -> colour * 256 + bitmap number; colour 0 means the low byte of city_colour.
-constexpr int SYMBOL_CODE_COUNT = 100;
+constexpr int SYMBOL_CODE_COUNT = 116;
 extern const uint16_t SYMBOL_TABLE[SYMBOL_CODE_COUNT];
+// The city lights' codes: LIGHT_CODE_FIRST + 4 (size - 1) for a mark of 1..4 pixels across,
+// nothing by day; + 2 for the same mark over the distant dot by day.
+constexpr uint8_t LIGHT_CODE_FIRST = 100;
+constexpr int LIGHT_MARK_SIZES = 4;
 
 // ---- Producers and the frame -------------------------------------------------------------------
 // The producers read the camera (g_camera, after camera_update) and the current region

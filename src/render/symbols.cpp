@@ -36,6 +36,9 @@ const uint8_t SYMBOL_BITMAPS[SYMBOL_BITMAP_COUNT][8] = {
     {0x00, 0x00, 0x00, 0x2A, 0xFF, 0x7E, 0x00, 0x00},
     {0x00, 0x00, 0x00, 0x7E, 0x7E, 0x00, 0x00, 0x00},
     {0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00},
+    // City lights seen from afar: one pixel and a small cross, both centred on the point.
+    {0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},
+    {0x00, 0x00, 0x00, 0x08, 0x1C, 0x08, 0x00, 0x00}, // 35
 };
 
 namespace {
@@ -50,29 +53,35 @@ constexpr uint16_t S(int bitmap, int colour = 0) {
 // Code (kind - 9) * 4: small day, small night, large day, large night. Code 0 is the distant
 // dot (nothing at night); codes 1 to 3 are not used.
 const uint16_t SYMBOL_TABLE[SYMBOL_CODE_COUNT] = {
-    S(1),      S(0),      S(0),      S(0),      // distant dot
-    S(2),      S(8, 10),  S(3),      S(9, 10),  // 10 City
-    S(2),      S(10, 10), S(3),      S(11, 10), // 11 City
-    S(2),      S(12, 10), S(3),      S(13, 10), // 12 City
-    S(2),      S(14, 10), S(3),      S(15, 10), // 13 City
-    S(4),      S(8, 10),  S(5),      S(9, 10),  // 14 Capital
-    S(6),      S(8, 10),  S(7),      S(9, 10),  // 15 Nat Cap
-    S(6),      S(8, 10),  S(7),      S(9, 10),  // 16 Nation
-    S(2),      S(0),      S(3),      S(0),      // 17 City
-    S(4),      S(0),      S(5),      S(0),      // 18 Capital
-    S(6),      S(0),      S(7),      S(0),      // 19 Nat Cap
-    S(6),      S(0),      S(7),      S(0),      // 20 Nation
-    S(16),     S(16, 14), S(17),     S(17, 14), // 21 Airport
-    S(30),     S(30, 14), S(31),     S(31, 14), // 22 Port
-    S(32),     S(32, 14), S(33),     S(33, 14), // 23 Dam
-    S(20),     S(20, 9),  S(21),     S(21, 9),  // 24 Mil Base
-    S(18, 13), S(18, 9),  S(19, 13), S(19, 9),  // 25 Air Base
-    S(22, 7),  S(22, 6),  S(23, 7),  S(23, 6),  // 26 Sci Base
-    S(24),     S(24, 13), S(25),     S(25, 13), // 27 Mtn Peak
-    S(26, 12), S(26, 8),  S(27, 12), S(27, 8),  // 28 Volcano
+    S(1), S(0), S(0), S(0),                     // distant dot
+    S(2), S(8, 10), S(3), S(9, 10),             // 10 City
+    S(2), S(10, 10), S(3), S(11, 10),           // 11 City
+    S(2), S(12, 10), S(3), S(13, 10),           // 12 City
+    S(2), S(14, 10), S(3), S(15, 10),           // 13 City
+    S(4), S(8, 10), S(5), S(9, 10),             // 14 Capital
+    S(6), S(8, 10), S(7), S(9, 10),             // 15 Nat Cap
+    S(6), S(8, 10), S(7), S(9, 10),             // 16 Nation
+    S(2), S(0), S(3), S(0),                     // 17 City
+    S(4), S(0), S(5), S(0),                     // 18 Capital
+    S(6), S(0), S(7), S(0),                     // 19 Nat Cap
+    S(6), S(0), S(7), S(0),                     // 20 Nation
+    S(16), S(16, 14), S(17), S(17, 14),         // 21 Airport
+    S(30), S(30, 14), S(31), S(31, 14),         // 22 Port
+    S(32), S(32, 14), S(33), S(33, 14),         // 23 Dam
+    S(20), S(20, 9), S(21), S(21, 9),           // 24 Mil Base
+    S(18, 13), S(18, 9), S(19, 13), S(19, 9),   // 25 Air Base
+    S(22, 7), S(22, 6), S(23, 7), S(23, 6),     // 26 Sci Base
+    S(24), S(24, 13), S(25), S(25, 13),         // 27 Mtn Peak
+    S(26, 12), S(26, 8), S(27, 12), S(27, 8),   // 28 Volcano
     S(28, 11), S(28, 11), S(29, 11), S(29, 11), // 29
-    S(1, 6),   S(1, 13),  S(2, 6),   S(2, 13),  // 30 Island
-    S(28, 7),  S(28, 7),  S(29, 7),  S(29, 7),  // 31 Origin
+    S(1, 6), S(1, 13), S(2, 6), S(2, 13),       // 30 Island
+    S(28, 7), S(28, 7), S(29, 7), S(29, 7),     // 31 Origin
     S(28, 12), S(28, 12), S(29, 12), S(29, 12), // 32 Destin
     S(28, 10), S(28, 10), S(29, 10), S(29, 10), // 33
+    // City lights from afar, by the mark's size 1 to 4 pixels: nothing by day, or the distant
+    // dot by day; in orange at night.
+    S(0), S(34, 10), S(1), S(34, 10), // 1 pixel
+    S(0), S(1, 10), S(1), S(1, 10),   // 2 x 2
+    S(0), S(35, 10), S(1), S(35, 10), // a cross of 3
+    S(0), S(2, 10), S(1), S(2, 10),   // 4 across
 };

@@ -12,6 +12,7 @@
 #include "host/run.h"
 #include "mapdata/mapdata.h"
 #include "mapwrite/mapwrite.h"
+#include "render/lights.h"
 #include "render_test_util.h"
 #include "timekeeping/timekeeping.h"
 
@@ -24,14 +25,16 @@ Angle deg(double d) {
 }
 
 // The camera straight above (lat, lon) at alt_km with a lens of lens_mm, at a moment when
-// that side of the Earth is lit. Altitudes below the program's 250 km are set directly.
-void eye_above(double lat, double lon, int alt_km, int lens_mm = 28) {
+// that side of the Earth is lit (or at another moment). Altitudes below the program's 250 km
+// are set directly.
+void eye_above(double lat, double lon, int alt_km, int lens_mm = 28,
+               const char* utc = "1994-03-21T10:40") {
     FrameRequest r;
     r.lat_deg = lat;
     r.lon_deg = lon;
     r.alt_km = alt_km < 250 ? 250 : alt_km;
     r.lens_mm = lens_mm;
-    r.utc = "1994-03-21T10:40"; // noon near 20E
+    r.utc = utc; // by default noon near 20E
     ASSERT_EQ(frame_prepare(r), "");
     if (alt_km != r.alt_km) {
         int32_t minutes = 0;
@@ -199,6 +202,106 @@ TEST_F(OverlayTest, SymbolsNeedFourPixelsInsideTheBand) {
     }
     EXPECT_GT(inside4, 0);
     EXPECT_GT(inside3, 0);
+}
+
+// ---- City lights from afar ------------------------------------------------------------------
+
+std::vector<uint8_t> city_record(double lat, double lon, uint8_t kind, uint8_t size,
+                                 int64_t population) {
+    auto rec = point_record(lat, lon, kind, size);
+    Feature f = feature_decode(rec.data(), false);
+    f.half_width = static_cast<int16_t>((population + 1000) / 2000 * 2 + 1); // population code
+    feature_encode(f, false, rec.data(), rec.size());
+    return rec;
+}
+
+TEST_F(OverlayTest, LitCitiesShowALightAtNightWhereTheirSymbolShowsNothing) {
+    constexpr const char* NIGHT = "1994-03-21T22:40"; // midnight near 20E
+    constexpr const char* DAY = "1994-03-21T10:40";
+    struct Case {
+        const char* name;
+        const char* utc;
+        int alt_km;
+        uint8_t kind, size;
+        bool queued, on_screen;
+        int code; // -1: a light of the size below
+        int light_size;
+        bool with_dot;
+    };
+    // Size 20: q = 400 as above. A city of 150,000 lights 21 km: a mark of two thirds of it,
+    // 21 x 504 / depth pixels across, 1 to 4.
+    const Case cases[] = {
+        {"near: the symbol as by day", NIGHT, 150, 14, 20, true, true, (14 - 9) * 4 + 2, 0, false},
+        {"the dot's depths: the dot by day, a light at night", NIGHT, 500, 14, 20, true, true, -1,
+         4, true},
+        {"beyond the dot: only the light, not on the screen", NIGHT, 3000, 14, 20, true, false, -1,
+         2, false},
+        {"far out: one pixel", NIGHT, 15000, 13, 20, true, false, -1, 1, false},
+        {"a city kept only for its light", NIGHT, 3000, 34, 20, true, false, -1, 2, false},
+        {"a town has no light", NIGHT, 3000, 17, 20, false, false, 0, 0, false},
+        {"a peak has no light", NIGHT, 3000, 27, 20, false, false, 0, 0, false},
+        {"by day beyond the dot: nothing", DAY, 3000, 14, 20, false, false, 0, 0, false},
+        {"by day a city kept for its light: nothing", DAY, 3000, 34, 20, false, false, 0, 0, false},
+        {"by day the dot stays the dot", DAY, 500, 14, 20, true, true, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eye_above(30, 20, c.alt_km, 28, c.utc);
+        ASSERT_TRUE(engine_begin_frame());
+        auto rec = city_record(30, 20, c.kind, c.size, 150000);
+        symbol_feature_place(rec.data());
+        EXPECT_EQ(feature_on_screen(rec.data()), c.on_screen);
+        ASSERT_EQ(g_engine.symbol_count, c.queued ? 1 : 0);
+        if (c.queued) {
+            const int want = c.code >= 0
+                                 ? c.code
+                                 : LIGHT_CODE_FIRST + 4 * (c.light_size - 1) + (c.with_dot ? 2 : 0);
+            EXPECT_EQ(int{g_engine.symbols[0].code}, want);
+        }
+        engine_end_frame();
+    }
+}
+
+TEST_F(OverlayTest, LightMarksGrowWithTheCityAndTheNearerEye) {
+    struct Case {
+        int64_t population;
+        int16_t depth;
+        int size;
+    };
+    // Diameter 12 + 24 sqrt(millions) km; the mark two thirds of it on the screen, rounded.
+    const Case cases[] = {
+        {150000, 15000, 1}, {150000, 3000, 2},    {150000, 1000, 4},    {1000000, 15000, 1},
+        {1000000, 7000, 2}, {10000000, 15000, 2}, {10000000, 10000, 3}, {10000000, 5000, 4},
+        {0, 15000, 1},      {65534000, 150, 4},   {150000, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.population) + " people at depth " + std::to_string(c.depth));
+        const auto code =
+            static_cast<uint16_t>(c.population > 0 ? (c.population + 1000) / 2000 * 2 + 1 : 0);
+        EXPECT_EQ(int{light_code(code, c.depth, 504, false)}, LIGHT_CODE_FIRST + 4 * (c.size - 1));
+        EXPECT_EQ(int{light_code(code, c.depth, 504, true)},
+                  LIGHT_CODE_FIRST + 4 * (c.size - 1) + 2);
+    }
+    // Every light code has a night form in the lights' orange, and by day nothing or the dot.
+    for (int k = 0; k < LIGHT_MARK_SIZES; ++k)
+        for (int dot = 0; dot < 2; ++dot) {
+            const int code = LIGHT_CODE_FIRST + 4 * k + 2 * dot;
+            ASSERT_LT(code + 1, SYMBOL_CODE_COUNT);
+            EXPECT_EQ(SYMBOL_TABLE[code], dot ? SYMBOL_TABLE[0] : 0);
+            EXPECT_EQ(SYMBOL_TABLE[code + 1] >> 8, 10);
+            const uint8_t* bits = SYMBOL_BITMAPS[SYMBOL_TABLE[code + 1] & 0xFF];
+            EXPECT_NE(bits[4] & 0x08, 0) << "the mark covers the point itself";
+        }
+}
+
+TEST_F(OverlayTest, LightsLeaveAQuarterOfTheSymbolQueue) {
+    ASSERT_TRUE(engine_begin_frame());
+    const uint16_t cap = g_engine.symbol_capacity;
+    for (int i = 0; i < cap; ++i) symbol_add_light(100, 100, LIGHT_CODE_FIRST);
+    EXPECT_EQ(int{g_engine.symbol_count}, cap - cap / 4);
+    symbol_add(100, 100, 4);
+    EXPECT_EQ(int{g_engine.symbol_count}, cap - cap / 4 + 1) << "the map's own symbols still go in";
+    engine_end_frame();
 }
 
 // ---- Political colours ------------------------------------------------------------------

@@ -52,7 +52,8 @@ void check_region_structure(const std::string& name, const Region& r, CheckRepor
     for (int i = f.count1 + 1; i < f.total; ++i) {
         const uint8_t* p = table_element(f, static_cast<uint16_t>(i));
         uint8_t k = feature_kind(p);
-        if (!(k >= 10 && k <= 33) && !(k >= 40 && k <= 50))
+        // 34..36: cities kept only for their lights.
+        if (!(k >= 10 && k <= 36) && !(k >= 40 && k <= 50))
             err("point " + std::to_string(i) + " has kind " + std::to_string(k));
         int16_t parent = feature_parent(p);
         if (parent >= f.count1) err("point " + std::to_string(i) + " has a point as parent");

@@ -5,6 +5,7 @@
 #include "mapc/census.h"
 #include "mapc/check.h"
 #include "mapc/check_frames.h"
+#include "mapc/check_lights.h"
 #include "mapc/city_topics.h"
 #include "mapc/layers.h"
 #include "mapc/planar.h"
@@ -192,10 +193,12 @@ int run_build(const std::string& sources, const std::string& places, const std::
     std::printf("  world.glo: %zu areas, %d of %zu points, name pool %zu bytes\n", world_areas,
                 world_points, in.points.size(), world_names);
     for (const BuiltRegion& r : regions)
-        std::printf("  %-6s alt %5d..%5d  %4d areas %5d arcs %6d deltas %5d points%s\n",
+        std::printf("  %-6s alt %5d..%5d  %4d areas %5d arcs %6d deltas %5d points%s, %4d lights"
+                    "%s\n",
                     r.plan.name.c_str(), r.plan.bounds.alt_low, r.plan.bounds.alt_high,
                     r.stats.areas, r.stats.arcs, r.stats.deltas, r.stats.points,
-                    r.stats.points_full ? " (full)" : "");
+                    r.stats.points_full ? " (full)" : "", r.stats.light_points,
+                    r.stats.light_points_left_out > 0 ? " (some left out)" : "");
     if (places.empty()) return 0;
     if (!city_topics.empty()) {
         CityTopicReport ctr;
@@ -253,9 +256,23 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     for (const Place& p : cities.items)
         if (map_codes.count(p.country_iso2)) own.push_back(p);
     const bool places_ok = cities.ok() && census_report(dir, census_capitals_of(own));
+    std::vector<LitCity> lit;
+    for (const Place& p : cities.items)
+        if (p.kind >= 10 && p.kind <= 16 && p.population >= METRO_POPULATION)
+            lit.push_back({p.name, p.lat, p.lon});
+    const LightCheckReport lights = lights_check(dir, lit);
+    for (const LightTierCount& t : lights.tiers)
+        std::printf("  lights in the %-5s files (%2d): %4d light areas, %4d cities kept for their "
+                    "light; %d of %zu cities lit\n",
+                    t.tier.c_str(), t.files, t.areas, t.light_only, t.cities, lit.size());
+    for (const LightFrameCount& f : lights.frames)
+        std::printf("  lights from %5d km: %d of %d cities on the night side show a lit pixel\n",
+                    f.alt_km, f.shown, f.in_view);
+    for (const auto& d : lights.dark) std::printf("  dark: %s\n", d.c_str());
+    for (const auto& e : lights.errors) std::printf("  error: %s\n", e.c_str());
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
                 frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&
-                places_ok;
+                places_ok && lights.errors.empty();
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

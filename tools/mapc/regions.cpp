@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <set>
 
 namespace {
 constexpr double EARTH_KM = 6371.0;
@@ -22,6 +23,17 @@ constexpr size_t AREA_PART_MAX = 65535 / FEATURE_AREA_MIN_SIZE;
 // Room kept in the area part for the parents the points below bring in.
 constexpr size_t AREA_ROOM_KEPT = 120;
 constexpr size_t POINT_NAME_BYTES = 52000;
+// The lights' own records stop short of the pool's limit, with room for the origin's name.
+constexpr size_t LIGHT_POOL_BYTES = 65000;
+
+// The kind of a city's record kept only for its light (no symbol): City, Capital or Nat Cap
+// without a symbol; 0 for a place that has no light.
+uint8_t light_only_kind(uint8_t kind) {
+    if (kind >= 10 && kind <= 13) return 34;
+    if (kind == 14) return 35;
+    if (kind == 15) return 36;
+    return 0;
+}
 
 int16_t bam(double deg) {
     return static_cast<int16_t>(std::clamp<long>(std::lround(deg * BAM_PER_DEG), -32768, 32767));
@@ -181,6 +193,35 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
             a = map.areas[static_cast<size_t>(a)].parent;
         }
     }
+    // Every city with a light area that no eye of this file would see as a symbol still
+    // shows its light at night: it comes as a record of its own kind without a symbol (34 to
+    // 36), while the point part and the name pool have room. It takes no further areas: its
+    // parent is the nearest one the file already holds.
+    std::vector<const MapPoint*> lit_only;
+    {
+        std::set<std::string> pooled;
+        size_t pool_bytes = 0;
+        const auto pool = [&](const std::string& n) {
+            if (pooled.insert(n).second) pool_bytes += n.size() + 1;
+        };
+        for (size_t i = 0; i < na; ++i)
+            if (take[i]) pool(attrs[i].name);
+        for (const MapPoint* p : shown) pool(p->name);
+        std::set<const MapPoint*> in_file(shown.begin(), shown.end());
+        for (const MapPoint& p : points) {
+            if (light_only_kind(p.kind) == 0 || p.population < METRO_POPULATION) continue;
+            if (in_file.count(&p)) continue;
+            if (box_distance_deg(plan, p.lon * 360.0 / 65536.0, p.lat * 360.0 / 65536.0) > reach)
+                continue;
+            if (static_cast<int>(shown.size() + lit_only.size()) + 1 >= POINT_PART_MAX ||
+                pool_bytes + p.name.size() + 1 > LIGHT_POOL_BYTES) {
+                ++stats->light_points_left_out;
+                continue;
+            }
+            pool(p.name);
+            lit_only.push_back(&p);
+        }
+    }
     NamePoolBuilder names;
     for (size_t i = 0; i < na; ++i) {
         if (!take[i]) continue;
@@ -216,7 +257,24 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
         f.half_width = static_cast<int16_t>(p->value);
         out->points.push_back(f);
     }
+    for (const MapPoint* p : lit_only) {
+        Feature f;
+        uint32_t name = names.add(p->name);
+        if (name > 65535) return "name pool over 65,535 bytes";
+        f.name = static_cast<uint16_t>(name);
+        int a = p->parent;
+        while (a >= 0 && index[static_cast<size_t>(a)] < 0)
+            a = map.areas[static_cast<size_t>(a)].parent;
+        f.parent = a >= 0 ? static_cast<int16_t>(index[static_cast<size_t>(a)]) : -1;
+        f.lon = static_cast<Angle>(p->lon);
+        f.lat = static_cast<Angle>(p->lat);
+        f.kind = light_only_kind(p->kind);
+        f.size = p->size;
+        f.half_width = static_cast<int16_t>(p->value);
+        out->points.push_back(f);
+    }
     stats->points = static_cast<int>(shown.size());
+    stats->light_points = static_cast<int>(lit_only.size());
 
     int group = 0, in_group = 0;
     for (const MapArc& arc : map.arcs) {

@@ -20,10 +20,12 @@ struct RegionPlan {
 
 struct RegionStats {
     int areas = 0, arcs = 0, deltas = 0, points = 0;
-    bool points_full = false; // a table part or the name pool stopped the points
-    int largest_part = 0;     // bytes of the largest table part
-    int largest_group = 0;    // deltas of the largest point group
-    int lights_left_out = 0;  // city lights the area part had no room for
+    bool points_full = false;      // a table part or the name pool stopped the points
+    int largest_part = 0;          // bytes of the largest table part
+    int largest_group = 0;         // deltas of the largest point group
+    int lights_left_out = 0;       // city lights the area part had no room for
+    int light_points = 0;          // cities kept only for their lights (kinds 34 to 36)
+    int light_points_left_out = 0; // such cities the point part or name pool had no room for
 };
 
 // Detail level the renderer gives an area whose centre lies at this depth (km).
