@@ -23,8 +23,8 @@ constexpr SmallLake SMALL_LAKES[] = {
     {60.019, -99.756, "Nueltin Lake"},   {61.485, 25.432, "Lake Paijanne"},
 };
 constexpr int ALTITUDE = 250;
-// The list named 96 lakes before the smaller ones joined it; about a hundred more followed.
-constexpr int LAKES_WITH_SMALLER_MIN = 180;
+// The list named 96 lakes before the smaller ones joined it; 138 more followed.
+constexpr int LAKES_WITH_SMALLER_MIN = 220;
 
 } // namespace
 
