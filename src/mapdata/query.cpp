@@ -185,6 +185,32 @@ int16_t area_beside_coast(const QueryClass& k) {
     return -1;
 }
 
+// The area of a class whose rays name two different areas: the point lies by a border where
+// the two sides' outlines, drawn at different detail, cross over (near a meeting of three
+// borders, or a crossing within a unit of the point). The farther crossing is clear of that
+// and names the area the point stands in; before, such a point named nothing at all.
+int16_t area_across_border(const TableHeader& features, const QueryClass& k) {
+    if (k.parallel_area < 0 || k.meridian_area < 0 ||
+        same_area(features, k.parallel_area, k.meridian_area))
+        return -1;
+    return k.parallel_fine > k.meridian_fine ? k.parallel_area : k.meridian_area;
+}
+
+// The area the nearer crossing of a class names while the other ray crossed an outline
+// farther off with no area on the point's side: an island's ring or an estuary drawn over
+// the coarser mainland, met by the farther ray. A ray that met no outline at all leaves the point
+// outside every area. Taken before the water bodies: a circle of sea reaching inland never wins
+// over the land.
+int16_t area_of_one_ray(const QueryClass& k) {
+    if (k.parallel_dist == QUERY_NONE || k.meridian_dist == QUERY_NONE) return -1;
+    if (k.parallel_coasts_near != 0 || k.meridian_coasts_near != 0) return -1; // at a coast
+    if (k.parallel_area >= 0 && k.meridian_area == -1 && k.parallel_fine < k.meridian_fine)
+        return k.parallel_area;
+    if (k.meridian_area >= 0 && k.parallel_area == -1 && k.meridian_fine < k.parallel_fine)
+        return k.meridian_area;
+    return -1;
+}
+
 int32_t class_nearest(const QueryClass& c) {
     return c.parallel_dist < c.meridian_dist ? c.parallel_dist : c.meridian_dist;
 }
@@ -257,6 +283,15 @@ int16_t point_query(const Region& region, Angle lat, Angle lon, int16_t ident_mo
 
     for (int c = QUERY_CLASS_COUNT - 1; c > 0 && q.result == -1; --c) {
         const int16_t a = area_beside_coast(q.classes[c]);
+        if (a >= 0 && !state_outside_country(features, q, c, a)) q.result = a;
+    }
+    for (int c = QUERY_CLASS_COUNT - 1; c > 0 && q.result == -1; --c) {
+        const int16_t a = area_across_border(features, q.classes[c]);
+        if (a >= 0 && !state_outside_country(features, q, c, a)) q.result = a;
+    }
+
+    for (int c = QUERY_CLASS_COUNT - 1; c > 0 && q.result == -1; --c) {
+        const int16_t a = area_of_one_ray(q.classes[c]);
         if (a >= 0 && !state_outside_country(features, q, c, a)) q.result = a;
     }
 

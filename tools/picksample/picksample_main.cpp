@@ -133,6 +133,25 @@ bool well_inside(TruthRegion& tr, double lat, double lon, Answer want, const std
     return true;
 }
 
+// How far the nearest water of the full outlines lies from a place, in km (of 0, 1, 2, 5...
+// 200 km, looking 16 ways), or -1 when none is that near: a city named as sea from high up
+// is a fault only when it stands well inland.
+int km_to_water(Angle lat, Angle lon) {
+    const int16_t e = region_select(SYMBOL_ALTITUDE, lat, lon);
+    TruthRegion tr;
+    if (e < 0 || !tr.load(e)) return -1;
+    for (int km : {0, 1, 2, 5, 10, 20, 50, 100, 200}) {
+        for (int k = 0; k < (km == 0 ? 1 : 16); ++k) {
+            const double b = k * M_PI / 8, deg = km / 111.2;
+            const double la = deg_of(lat) + deg * std::cos(b);
+            const double lo = deg_of(lon) + deg * std::sin(b) / std::cos(la * M_PI / 180);
+            const Answer a = answer_of(tr.r.features, truth_query(tr, la, lo));
+            if (a == SEA_BODY || a == INLAND_WATER) return km;
+        }
+    }
+    return -1;
+}
+
 // Cities of every country from the 250 km files: up to per_country each, drawn at random.
 void add_cities(std::vector<Sample>* out, int per_country, Lcg& rng) {
     std::map<std::string, std::vector<Sample>> by_country;
@@ -156,9 +175,26 @@ void add_cities(std::vector<Sample>* out, int per_country, Lcg& rng) {
     }
     // Cities once named only by their country when clicked on their symbols, and coastal
     // towns that once gave no answer or the wrong sea: always in the sample.
-    static const char* const ALWAYS[] = {"Salihorsk",   "Daugavpils", "Winterthur", "Vantaa",
-                                         "Pecs",        "Luxembourg", "Seraing",    "Guanare",
-                                         "Belize City", "Tanga",      "Benguela",   "Mossel Bay"};
+    static const char* const ALWAYS[] = {"Salihorsk",
+                                         "Daugavpils",
+                                         "Winterthur",
+                                         "Vantaa",
+                                         "Pecs",
+                                         "Luxembourg",
+                                         "Seraing",
+                                         "Guanare",
+                                         "Belize City",
+                                         "Tanga",
+                                         "Benguela",
+                                         "Mossel Bay",
+                                         "Al Qunaytirah",
+                                         "Nusaybin",
+                                         "Tulcan",
+                                         "Eberswalde",
+                                         "Tomaszow Mazowiecki",
+                                         "Reyhanli",
+                                         "Kaffrine",
+                                         "Satkhira"};
     for (const char* name : ALWAYS) {
         bool found = false;
         for (auto& [country, cities] : by_country) {
@@ -463,6 +499,26 @@ int main(int argc, char** argv) {
             if (verbose)
                 std::printf("  %d km %s %s: %s\n", alt, KIND_LABEL[s.kind], s.name.c_str(),
                             said(got).c_str());
+            // A city named as sea: a coastal town within a pixel or two of its coast is fine,
+            // one with no water within 50 km is inland. (The eye's region is let go first, as
+            // the heap holds one region at a time.)
+            if (a == SEA_BODY && s.kind == CITY) {
+                const std::string answer = said(got);
+                if (std::getenv("PICKSAMPLE_DEBUG") != nullptr) fail("debug", s, alt, got);
+                region_free();
+                g_region.entry = -1;
+                const int km = km_to_water(s.lat, s.lon);
+                if (km < 0 || km > 50) {
+                    ++failures;
+                    std::printf("FAIL inland city named as sea: %s, %s at %.4f %.4f from %d km "
+                                "(no water within 50 km): %s\n",
+                                s.name.c_str(), s.country.c_str(), deg_of(s.lat), deg_of(s.lon),
+                                alt, answer.c_str());
+                } else if (std::getenv("PICKSAMPLE_SEA") != nullptr) {
+                    std::printf("  as sea from %d km: %s, %s (water within %d km): %s\n", alt,
+                                s.name.c_str(), s.country.c_str(), km, answer.c_str());
+                }
+            }
         }
         for (int kind = 0; kind < SAMPLE_KINDS; ++kind) {
             const Tally& k = tally[kind];
