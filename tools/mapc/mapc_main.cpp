@@ -98,10 +98,11 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
         for (const auto& name : lr.lakes_left_out)
             std::fprintf(stderr, "mapc: warning: %s has no outline of its own, left out\n",
                          name.c_str());
-        std::printf("mapc: %zu points; %d city lights, %d lakes with %d islands (%d without an "
+        std::printf("mapc: %zu points; %d city lights (%d groups of overlapping ones traced as one "
+                    "region each), %d lakes with %d islands (%d without an "
                     "outline of their own, left out), %d rivers in %d pieces (%d without a "
                     "line)\n",
-                    in->points.size(), lr.metros, lr.lakes, lr.lake_islands,
+                    in->points.size(), lr.metros, lr.light_groups, lr.lakes, lr.lake_islands,
                     lr.lakes_without_outline, lr.rivers, lr.river_pieces, lr.rivers_without_line);
     }
     return true;

@@ -144,6 +144,9 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     for (size_t i = 0; i < na; ++i) {
         const MapArea& m = map.areas[i];
         if (!m.drawn) continue;
+        // The globe file draws a region of overlapping lights as one area, the tiles each
+        // city's share of it.
+        if (plan.globe ? attrs[i].light_whole >= 0 : attrs[i].globe_only) continue;
         double g = box_distance_deg(plan, deg_of(m.centre_x), deg_of(m.centre_y));
         if (g > reach) continue;
         double depth = DEPTH_SHARE * eye_distance_km(alt_low, g);
@@ -277,7 +280,26 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     stats->light_points = static_cast<int>(lit_only.size());
 
     int group = 0, in_group = 0;
-    for (const MapArc& arc : map.arcs) {
+    for (const MapArc& drawn_arc : map.arcs) {
+        MapArc whole_arc;
+        const MapArc* ap = &drawn_arc;
+        if (plan.globe) {
+            // Between two cities of one lit region there is nothing to draw in the globe file.
+            const auto whole = [&](int a) {
+                return a >= 0 && attrs[static_cast<size_t>(a)].light_whole >= 0
+                           ? attrs[static_cast<size_t>(a)].light_whole
+                           : a;
+            };
+            const int wl = whole(drawn_arc.left), wr = whole(drawn_arc.right);
+            if (wl == wr) continue;
+            if (wl != drawn_arc.left || wr != drawn_arc.right) {
+                whole_arc = drawn_arc;
+                whole_arc.left = wl;
+                whole_arc.right = wr;
+                ap = &whole_arc;
+            }
+        }
+        const MapArc& arc = *ap;
         bool drawn_side = (arc.left >= 0 && outlined[static_cast<size_t>(arc.left)]) ||
                           (arc.right >= 0 && outlined[static_cast<size_t>(arc.right)]);
         if (!drawn_side) continue;
