@@ -260,7 +260,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     std::vector<LitCity> lit;
     for (const Place& p : cities.items)
         if (p.kind >= 10 && p.kind <= 16 && p.population >= METRO_POPULATION)
-            lit.push_back({p.name, p.lat, p.lon});
+            lit.push_back({p.name, p.lat, p.lon, static_cast<double>(p.population)});
     const LightCheckReport lights = lights_check(dir, lit);
     for (const LightTierCount& t : lights.tiers)
         std::printf("  lights in the %-5s files (%2d): %4d light areas, %4d cities kept for their "
@@ -269,7 +269,10 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     for (const LightFrameCount& f : lights.frames)
         std::printf("  lights from %5d km: %d of %d cities on the night side show a lit pixel\n",
                     f.alt_km, f.shown, f.in_view);
+    std::printf("  lights overlapping at 250 km over Tokyo and London: %d of %d spots dark\n",
+                lights.overlaps_dark, lights.overlaps_seen);
     for (const auto& d : lights.dark) std::printf("  dark: %s\n", d.c_str());
+    for (const auto& d : lights.overlap_dark) std::printf("  dark: %s\n", d.c_str());
     for (const auto& e : lights.errors) std::printf("  error: %s\n", e.c_str());
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
                 frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&
