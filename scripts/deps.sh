@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(cmake ninja-build g++ clang pkg-config libsdl2-dev libpng-dev
               libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth nlohmann-json3-dev
-              marble-qt-data gmt-dcw libnetcdf-dev tzdata x11-utils
+              marble-qt-data gmt-dcw gmt-gshhg-high libnetcdf-dev tzdata x11-utils
               emscripten node-acorn chromium)
 
 missing=()

@@ -69,6 +69,10 @@ struct Camera {
     int16_t scale;       // pixels per 256 km at the sub-eye point; derived
     int16_t travel_by;   // TRAVEL_BY_*
     int16_t reserved;    // 0
+    // Run time only, not in the file: the pixel of the last pick that hit, -1 none. The
+    // identification looks for a drawn symbol under it.
+    int16_t pick_x;
+    int16_t pick_y;
 };
 
 constexpr size_t CAMERA_FILE_SIZE = 98;
@@ -82,6 +86,7 @@ constexpr Camera camera_defaults() {
     c.dirty = 1;
     c.distance = EARTH_RADIUS_KM + 10000;
     c.travel_by = TRAVEL_BY_LATLON;
+    c.pick_x = c.pick_y = -1;
     return c;
 }
 // The program's one camera; holds camera_defaults() before main.
@@ -352,8 +357,9 @@ inline int16_t point_in_view(const Camera& c, Angle geo_lon, Angle lat) {
 }
 
 // ---- Picking -------------------------------------------------------------------------------
-// 0 when the ray through the pixel hits the globe (pick fields set, pick_valid 1);
-// 1 when it misses (pick_lat, pick_lon, pick_valid 0; pick_range unchanged).
+// 0 when the ray through the pixel hits the globe (pick fields set, pick_valid 1, the pixel
+// in pick_x, pick_y); 1 when it misses (pick_lat, pick_lon, pick_valid 0, pick_x and pick_y
+// -1; pick_range unchanged).
 int16_t screen_to_globe(Camera& c, int16_t x, int16_t y);
 void pick_clear(Camera& c);
 

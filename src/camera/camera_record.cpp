@@ -109,6 +109,7 @@ void camera_read(Camera& c, const uint8_t in[CAMERA_FILE_SIZE]) {
     c.scale = r.i16();
     c.travel_by = r.i16();
     c.reserved = r.i16();
+    c.pick_x = c.pick_y = -1; // a restored pick has no pixel of this screen
 }
 
 OrbitRecord g_orbit{};

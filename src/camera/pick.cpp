@@ -52,19 +52,25 @@ Angle latitude_of(Vec3 m, int16_t radius) {
     return wrap_i16(m.y >= 0 ? a : -a);
 }
 
+// The hit between the search's two ends. Halves go to the even neighbour: rounded up, every
+// odd sum moved the hit half a kilometre towards +y, and on average the picked point lay a
+// quarter of a kilometre north of the place under the pointer.
 int16_t midpoint(int16_t a, int16_t b) {
-    return wrap_i16((int32_t{a} + b + 1) >> 1);
+    const int32_t s = int32_t{a} + b;
+    return wrap_i16((s + ((s >> 1) & 1)) >> 1); // halves to even
 }
 
 } // namespace
 
 void pick_clear(Camera& c) {
     c.pick_lat = c.pick_lon = c.pick_valid = 0;
+    c.pick_x = c.pick_y = -1;
     c.pick_range = 1000;
 }
 
 int16_t screen_to_globe(Camera& c, int16_t x, int16_t y) {
     c.pick_lat = c.pick_lon = c.pick_valid = 0;
+    c.pick_x = c.pick_y = -1;
     // Offsets from the projection centre; sx is positive to the left, along the right row.
     const int16_t sx = wrap_i16(SCREEN_CENTRE_X - int32_t{x});
     const int16_t sy = wrap_i16(SCREEN_CENTRE_Y - int32_t{y});
@@ -109,5 +115,7 @@ int16_t screen_to_globe(Camera& c, int16_t x, int16_t y) {
     c.pick_lon = wrap_i16(int32_t{vec_longitude(m.x, m.z)} - c.earth_turn);
     c.pick_lat = latitude_of(m, c.radius);
     c.pick_valid = 1;
+    c.pick_x = x;
+    c.pick_y = y;
     return 0;
 }

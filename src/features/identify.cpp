@@ -235,6 +235,14 @@ void identify_point(const Camera& c) {
         result = point_query(g_region, c.pick_lat, c.pick_lon, g_view_options.ident_mode,
                              pick_tolerance(c.pick_range, c.focal));
         id.pole_region = g_point_query.pole_region;
+        // A symbol drawn under the pointer names its feature, whatever the whole-km pick says.
+        if (g_view_options.ident_mode == QUERY_MODE_ANYTHING) {
+            const int16_t symbol = drawn_symbol_at(c, g_region.features);
+            if (symbol >= 0) {
+                result = symbol;
+                id.pole_region = 0;
+            }
+        }
     }
     ident_take_point(id, c);
     ident_select_feature(g_region.features, result, 0);

@@ -507,6 +507,13 @@ struct QueryClass {
     // thin wedge of coast) are told apart by these.
     int32_t parallel_fine = INT32_MAX;
     int32_t meridian_fine = INT32_MAX;
+    // Crossings to the no-area side nearer than the tolerance passed over on each ray: one
+    // puts the point within the tolerance off a coast, two in a narrow water between coasts.
+    int16_t parallel_coasts_near = 0;
+    int16_t meridian_coasts_near = 0;
+    // The area behind the nearest of those coasts on either ray, and its fine distance.
+    int16_t coast_land = -1;
+    int32_t coast_fine = INT32_MAX;
 };
 // The query header and its classes, as the last point_query left them.
 struct PointQuery {

@@ -31,11 +31,21 @@ struct Slot {
     int16_t& area;
     int16_t& dist;
     int32_t& fine;
+    int16_t& coasts_near;
+    QueryClass& c;
 };
 void offer(Slot slot, int64_t d_fine, const ArcSides& s) {
     const int64_t away = d_fine < 0 ? -d_fine : d_fine;
     const int64_t units = (away + FINE / 2) / FINE; // whole units, to nearest
-    if (units < (d_fine >= 0 ? s.threshold_b : s.threshold_a)) return;
+    if (units < (d_fine >= 0 ? s.threshold_b : s.threshold_a)) {
+        // Passed over: a coast within the tolerance, the point on its no-area side.
+        ++slot.coasts_near;
+        if (away < slot.c.coast_fine) {
+            slot.c.coast_fine = static_cast<int32_t>(away);
+            slot.c.coast_land = d_fine >= 0 ? s.index_a : s.index_b;
+        }
+        return;
+    }
     if (away >= slot.fine) return;
     slot.fine = static_cast<int32_t>(away);
     slot.dist = static_cast<int16_t>(units < QUERY_NONE ? units : QUERY_NONE - 1);
@@ -57,8 +67,9 @@ void segment_cross(QueryClass& c, const PointQuery& q, Q14 cos_lat, const ArcSid
         const int64_t den = 2 * int64_t{diff(lon2, lon1)};
         if (den != 0) {
             const int64_t lat_c = int64_t{lat1} * FINE + num / den;
-            offer(Slot{c.meridian_area, c.meridian_dist, c.meridian_fine},
-                  sign * (lat_c - int64_t{q.lat} * FINE), s);
+            offer(
+                Slot{c.meridian_area, c.meridian_dist, c.meridian_fine, c.meridian_coasts_near, c},
+                sign * (lat_c - int64_t{q.lat} * FINE), s);
         }
     }
     // Parallel ray: the segment crosses the point's latitude.
@@ -70,7 +81,7 @@ void segment_cross(QueryClass& c, const PointQuery& q, Q14 cos_lat, const ArcSid
         int64_t east = int64_t{diff(lon1, q.lon)} * FINE + num / den;
         const int64_t turn = int64_t{65536} * FINE;
         east = ((east + turn / 2) % turn + turn) % turn - turn / 2;
-        offer(Slot{c.parallel_area, c.parallel_dist, c.parallel_fine},
+        offer(Slot{c.parallel_area, c.parallel_dist, c.parallel_fine, c.parallel_coasts_near, c},
               (sign * east * cos_lat) / 16384, s);
     }
 }
@@ -160,6 +171,20 @@ bool state_outside_country(const TableHeader& features, const PointQuery& q, int
     return feature_parent(f) != country_record(features, countries.parallel_area);
 }
 
+// The area of a class whose rays disagree only because one of them passed one coast within
+// the tolerance: that ray names the land behind the coast, while the other runs out along the
+// water to a far coast and names no area. A point off the coast within the tolerance is the
+// land's, as when both rays see it so; taken only when no class agrees, before any water
+// body (a coastal town from high up named nothing, and a point of Quebec beside the St
+// Lawrence named the Atlantic). Two coasts passed over put the point in a narrow water.
+int16_t area_beside_coast(const QueryClass& k) {
+    if (k.parallel_area >= 0 && k.meridian_area == -1 && k.parallel_coasts_near == 1)
+        return k.parallel_area;
+    if (k.meridian_area >= 0 && k.parallel_area == -1 && k.meridian_coasts_near == 1)
+        return k.meridian_area;
+    return -1;
+}
+
 int32_t class_nearest(const QueryClass& c) {
     return c.parallel_dist < c.meridian_dist ? c.parallel_dist : c.meridian_dist;
 }
@@ -230,6 +255,11 @@ int16_t point_query(const Region& region, Angle lat, Angle lon, int16_t ident_mo
         }
     }
 
+    for (int c = QUERY_CLASS_COUNT - 1; c > 0 && q.result == -1; --c) {
+        const int16_t a = area_beside_coast(q.classes[c]);
+        if (a >= 0 && !state_outside_country(features, q, c, a)) q.result = a;
+    }
+
     if (q.result == -1) {
         int32_t best_water = INT32_MAX;
         for (int32_t i = features.count1; i < features.total; ++i) {
@@ -244,6 +274,13 @@ int16_t point_query(const Region& region, Angle lat, Angle lon, int16_t ident_mo
                 q.result = static_cast<int16_t>(i);
             }
         }
+    }
+    // Still nothing, not even a water body: every crossing the rays met was a coast within the
+    // tolerance, the point just off it in water no circle names (a town on a bay seen from
+    // high up). The land behind the nearest of those coasts is what lies under the pointer.
+    for (int c = QUERY_CLASS_COUNT - 1; c > 0 && q.result == -1; --c) {
+        const int16_t a = q.classes[c].coast_land;
+        if (a >= 0 && !state_outside_country(features, q, c, a)) q.result = a;
     }
     return q.result;
 }

@@ -1,6 +1,7 @@
 // Colour resolution along one scanline: the colour set of each fill class, the end lists
 // that pair the edges beginning or ending on the row, the day/night crossings, and the
 // visible colour written into the solid and pattern span lists. Also the night colours.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -12,6 +13,9 @@ RenderSettings g_render_settings;
 
 const uint8_t GLOBE_PALETTE[16] = {0, 1, 9, 11, 13, 3, 2, 58, 4, 6, 38, 62, 36, 56, 7, 63};
 const uint16_t POLITICAL_PALETTE[5] = {0xFF04, 0xFF06, 0xFF08, 0xFF09, 0xFF0E};
+
+NarrowLand g_narrow_land[NARROW_LAND_LIMIT];
+IslandStroke g_island_strokes[LINE_SPAN_LIMIT];
 
 namespace {
 
@@ -33,12 +37,35 @@ uint32_t entry_word(const EndEntry& e) {
     return w;
 }
 
+// Rare: a land run ends at x after at most two pixels, with water on both sides.
+[[gnu::noinline]] void narrow_land_note(int16_t x, uint16_t last) {
+    RowState& r = g_engine.row;
+    if (r.narrow_count >= NARROW_LAND_LIMIT) return;
+    g_narrow_land[r.narrow_count++] =
+        NarrowLand{r.land_from, x, static_cast<uint8_t>(r.land_first), static_cast<uint8_t>(last)};
+}
+
+// Appends the solid entry (x, c), c not the last solid's colour, and notes land between water
+// so narrow that its coast strokes cover it (water is the lit colour, so only by day). The
+// walk meets every edge, so the marks are kept by selects, not branches.
+inline void solid_entry_put(int16_t x, uint16_t c) {
+    RowState& r = g_engine.row;
+    const uint16_t prev = r.last_solid;
+    g_engine.solid[r.solid_count++] = SpanEntry{x, c};
+    r.last_solid = c;
+    const bool water = c == COLOUR_LIT;
+    // x - land_from is 0..2 only on land begun after water: LAND_NONE lies far below every x.
+    if (water && static_cast<uint32_t>(int32_t{x} - r.land_from) <= 2u) [[unlikely]]
+        narrow_land_note(x, prev);
+    const bool begins = (prev == COLOUR_LIT) & !water & (c != 0);
+    const bool ends = water | (c == 0);
+    r.land_from = begins ? x : ends ? LAND_NONE : r.land_from;
+    r.land_first = r.land_from == x ? c : r.land_first; // the colour drawn at land_from
+}
+
 void solid_span_add(int16_t x, uint16_t c) {
     RowState& r = g_engine.row;
-    if (c != r.last_solid && r.solid_count < SOLID_SPAN_LIMIT) {
-        g_engine.solid[r.solid_count++] = SpanEntry{x, c};
-        r.last_solid = c;
-    }
+    if (c != r.last_solid && r.solid_count < SOLID_SPAN_LIMIT) solid_entry_put(x, c);
     if (r.active_pattern != 0 && r.pattern_count < PATTERN_SPAN_LIMIT) {
         g_engine.pattern[r.pattern_count++] = SpanEntry{x, 0};
         r.active_pattern = 0;
@@ -200,6 +227,10 @@ void row_state_reset() {
     r.last_solid = 0;
     r.active_pattern = 0;
     r.solid_count = r.pattern_count = r.line_count = 0;
+    r.land_from = LAND_NONE;
+    r.land_first = 0;
+    r.narrow_count = 0;
+    r.island_stroke_count = 0;
 }
 
 namespace {
@@ -304,10 +335,7 @@ void colour_resolve(int16_t x) {
         }
     }
     if (night) base = 0;
-    if (base != r.last_solid && r.solid_count < SOLID_SPAN_LIMIT) {
-        g_engine.solid[r.solid_count++] = SpanEntry{x, base};
-        r.last_solid = base;
-    }
+    if (base != r.last_solid && r.solid_count < SOLID_SPAN_LIMIT) solid_entry_put(x, base);
 }
 
 void day_intervals_close() {
@@ -318,6 +346,66 @@ void day_intervals_close() {
         r.crossing_count = 2;
         r.crossings[0] = r.crossings[1] = -32768;
     }
+}
+
+namespace {
+
+// Whether every pixel of the run lies in one day interval of the row.
+bool run_is_day(int32_t x, int32_t width) {
+    const RowState& r = g_engine.row;
+    const int32_t last = x + width - 1;
+    for (int i = 0; i + 1 < r.crossing_count && i < 4; i += 2)
+        if (r.crossings[i] <= x && last < r.crossings[i + 1]) return true;
+    return false;
+}
+
+// The solid colour the row's list gives pixel x: that of the entry before the first one past
+// x. Read left to right the scan goes on from where it stopped; a pixel to the left of the
+// last one read starts it again.
+struct SolidReader {
+    int16_t next = 0;
+    uint16_t colour = 0;
+    int32_t last = -32768;
+    uint16_t colour_at(int32_t x) {
+        if (x < last) *this = SolidReader{};
+        last = x;
+        const RowState& r = g_engine.row;
+        for (; next < r.solid_count && g_engine.solid[next].x <= x; ++next)
+            colour = g_engine.solid[next].colour;
+        return colour;
+    }
+};
+
+} // namespace
+
+void narrow_land_show(int16_t top) {
+    RowState& r = g_engine.row;
+    SolidReader solid;
+    for (int16_t i = 0; i < r.island_stroke_count; ++i) {
+        const IslandStroke& s = g_island_strokes[i];
+        LineSpan& l = g_engine.lines[s.index];
+        if (!run_is_day(l.x, l.width)) continue;
+        if (s.by_water && solid.colour_at(l.x - 1) != COLOUR_LIT &&
+            solid.colour_at(l.x + l.width) != COLOUR_LIT)
+            continue;
+        l.colour = static_cast<uint8_t>(s.word);
+    }
+    LineSpan land[2 * NARROW_LAND_LIMIT];
+    int32_t n = 0;
+    for (int16_t i = 0; i < r.narrow_count; ++i) {
+        const NarrowLand& a = g_narrow_land[i];
+        // Land narrower than a pixel is shown in the one its strokes take.
+        const int16_t last_x = a.x1 > a.x0 ? static_cast<int16_t>(a.x1 - 1) : a.x0;
+        for (int16_t x = a.x0; x <= last_x; ++x)
+            if (x >= 0 && x <= ENGINE_RIGHT && row_is_day(x))
+                land[n++] = LineSpan{x, 1, x == a.x0 ? a.first : a.last};
+    }
+    n = std::min<int32_t>(n, LINE_SPAN_LIMIT - r.line_count);
+    if (n <= 0) return;
+    LineSpan* const at = g_engine.lines + r.line_count - top;
+    if (top > 0) std::memmove(at + n, at, static_cast<size_t>(top) * sizeof(LineSpan));
+    std::copy(land, land + n, at);
+    r.line_count = static_cast<int16_t>(r.line_count + n);
 }
 
 uint16_t night_fill_colour(uint16_t word) {

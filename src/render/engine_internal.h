@@ -2,6 +2,7 @@
 // scanline walk and the colour resolution. Not part of the public face of render/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/core.h"
@@ -98,7 +99,14 @@ struct RowState {
     uint16_t last_solid;
     uint16_t active_pattern;
     int16_t solid_count, pattern_count, line_count;
+    // The land the solid list is in after water (LAND_NONE when it is not): where it began
+    // and the colour at that x, to note land too narrow for its coast strokes.
+    int16_t land_from;
+    uint16_t land_first;
+    int16_t narrow_count;        // entries of g_narrow_land on this row
+    int16_t island_stroke_count; // entries of g_island_strokes on this row
 };
+constexpr int16_t LAND_NONE = -32768;
 
 struct Engine {
     bool ready = false; // engine_begin_frame succeeded and the buffers exist
@@ -369,6 +377,36 @@ inline void colour_toggle_two(int16_t cls, uint16_t first, uint16_t second) {
 }
 void colour_resolve(int16_t x);
 void day_intervals_close();
+
+// A row's land between water on both sides, at most two pixels wide (x0 == x1 for an island
+// narrower than a pixel, which has no fill of its own): its coast strokes cover it whole.
+struct NarrowLand {
+    int16_t x0, x1;      // the land's pixels are x0 .. x1 - 1
+    uint8_t first, last; // the colour at x0 and at x1 - 1 (at x0 when x0 == x1)
+};
+constexpr int NARROW_LAND_LIMIT = 64;
+extern NarrowLand g_narrow_land[NARROW_LAND_LIMIT];
+
+// Kind bit of a stored segment of a small island's outline, set as the row buckets are built
+// (no map arc has it: the high nibble selects a stroke by bits 0x10, 0x20 and 0x40).
+constexpr uint8_t KIND_ISLAND = 0x80;
+// A line run of a small island's outline and the island's solid colour word.
+struct IslandStroke {
+    int16_t index; // in the row's line span list
+    uint16_t word;
+    bool by_water; // only where the row's fill beside it is water (a border's stroke)
+};
+extern IslandStroke g_island_strokes[LINE_SPAN_LIMIT];
+inline void island_stroke_note(ptrdiff_t index, uint16_t word, bool by_water) {
+    RowState& r = g_engine.row;
+    if (r.island_stroke_count >= LINE_SPAN_LIMIT) return;
+    g_island_strokes[r.island_stroke_count++] =
+        IslandStroke{static_cast<int16_t>(index), word, by_water};
+}
+// By day the narrow land of the row is drawn over its strokes, before the last `top` line
+// runs (those drawn over all others), and small islands' outlines take their land colour;
+// after the row's crossings are closed.
+void narrow_land_show(int16_t top);
 // True when x lies in a day interval of the current row.
 inline bool row_is_day(int16_t x) {
     const RowState& r = g_engine.row;

@@ -117,6 +117,7 @@ uint16_t g_edge_plan[ACTIVE_SLOTS];
 constexpr uint16_t PLAN_STROKE = 0x100;
 constexpr uint16_t PLAN_FIRST_ROW = 0x200;
 constexpr uint16_t PLAN_ON_TOP = 0x400;
+constexpr uint16_t PLAN_ISLAND = 0x800;    // a small island's outline: by day in its land colour
 constexpr uint8_t KIND_LEFT_STROKE = 0x10; // stroked in the low byte of its left colour
 
 // The plan of a new edge by its kind, made once a frame (the border colour may change between
@@ -136,7 +137,9 @@ void kind_plans_make() {
             stroke = PLAN_STROKE;
         else if ((kind & 0xF0) != 0)
             stroke = PLAN_STROKE | stroke_colour(static_cast<uint8_t>(kind));
-        g_kind_plan[kind] = static_cast<uint16_t>(stroke | PLAN_FIRST_ROW | (kind & 0x0Fu) << 12);
+        const uint32_t island = (kind & KIND_ISLAND) != 0 ? PLAN_ISLAND : 0;
+        g_kind_plan[kind] =
+            static_cast<uint16_t>(stroke | island | PLAN_FIRST_ROW | (kind & 0x0Fu) << 12);
     }
 }
 
@@ -200,18 +203,58 @@ int16_t g_row_first[ROW_BUCKETS];   // first point of each row's bucket, -1 for 
 int16_t g_point_next_in_row[12288]; // the next point in the same bucket
 static_assert(sizeof g_point_next_in_row / sizeof g_point_next_in_row[0] >= 12288);
 
+// The ring of points first..last (a closed chain), if it bounds land of a class from 2 up
+// on one side only, is stroked as a coast or a border and is at most five pixels across one
+// way: an island whose outline (the stroke at each row's first land pixel, and the top and
+// bottom rows, which hold no fill) would take more than half of it, or all of it. Its segment
+// styles are marked, so that the walk notes their strokes; by day those of a coast are drawn in
+// the land's colour, and those of a border where they touch water (a state's ring round an
+// island, not a small state inland).
+[[gnu::noinline]] void island_ring_mark(int32_t first, int32_t last) {
+    Engine& e = g_engine;
+    const EdgeStyle st = e.styles[first + 1];
+    const uint16_t word = st.left | st.right;
+    if ((st.kind & 0x0F) < 2 || ((st.kind & 0xF0) != 0x20 && (st.kind & 0xF0) != 0x10) ||
+        (st.left != 0 && st.right != 0) || word == COLOUR_LIT || (word >> 8) != 0xFF)
+        return;
+    int32_t lo_x = 32767, hi_x = -32768, lo_y = 32767, hi_y = -32768;
+    for (int32_t i = first; i <= last; ++i) {
+        const EdgePoint p = e.points[i];
+        lo_x = std::min<int32_t>(lo_x, p.x);
+        hi_x = std::max<int32_t>(hi_x, p.x);
+        lo_y = std::min<int32_t>(lo_y, p.y);
+        hi_y = std::max<int32_t>(hi_y, p.y);
+        if (hi_x - lo_x > 4 && hi_y - lo_y > 4) return; // a large ring ends the scan soon
+    }
+    for (int32_t i = first + 1; i <= last; ++i)
+        e.styles[i].kind = static_cast<uint8_t>(e.styles[i].kind | KIND_ISLAND);
+}
+
 void row_buckets_build() {
     const Engine& e = g_engine;
     std::fill(g_row_first, g_row_first + ROW_BUCKETS, int16_t{-1});
-    // Walked backwards and pushed in front, so that every bucket is in point order.
+    // Walked backwards and pushed in front, so that every bucket is in point order. A chain
+    // runs from a start point (style 0) to the point before the next; a closed one of at
+    // least two segments may be a small island.
+    int32_t chain_last = int32_t{e.point_count} - 1;
     for (int32_t i = int32_t{e.point_count} - 1; i >= 1; --i) {
-        if (e.styles[i].kind == 0) continue;
+        if (e.styles[i].kind == 0) {
+            if (chain_last - i >= 2 &&
+                engine_point_word(e.points[i].x, e.points[i].y) ==
+                    engine_point_word(e.points[chain_last].x, e.points[chain_last].y))
+                island_ring_mark(i, chain_last);
+            chain_last = i - 1;
+            continue;
+        }
         const int32_t py = e.points[i].y, qy = e.points[i - 1].y;
         const int32_t row = (py < qy ? py : qy) - FIRST_EDGE_ROW;
         if (row < 0 || row >= ROW_BUCKETS) continue; // starts below the band: never reached
         g_point_next_in_row[i] = g_row_first[row];
         g_row_first[row] = static_cast<int16_t>(i);
     }
+    if (chain_last >= 2 && engine_point_word(e.points[0].x, e.points[0].y) ==
+                               engine_point_word(e.points[chain_last].x, e.points[chain_last].y))
+        island_ring_mark(0, chain_last);
 }
 
 void edges_insert_row(int16_t y) {
@@ -346,8 +389,16 @@ template <bool Roomy> void scanline_walk(int16_t y) {
             if (px > r.pending_floor) end_lists_resolve(px);
             const uint16_t plan = g_edge_plan[s];
             if ((plan & PLAN_STROKE) != 0 && (Roomy || out + (g_top_end - g_top_runs) < out_end)) {
-                if ((plan & PLAN_ON_TOP) != 0) [[unlikely]] {
-                    g_top_end = stroke_run_put(g_top_end, p, w, plan);
+                if ((plan & (PLAN_ON_TOP | PLAN_ISLAND)) != 0) [[unlikely]] {
+                    if ((plan & PLAN_ON_TOP) != 0) {
+                        g_top_end = stroke_run_put(g_top_end, p, w, plan);
+                    } else {
+                        LineSpan* const at = out;
+                        out = stroke_run_put(out, p, w, plan);
+                        if (out != at)
+                            island_stroke_note(at - e.lines, a.left | a.right,
+                                               (a.kind & 0x20) == 0);
+                    }
                 } else if (w == 1 && p >= 0) {
                     out = line_span_put(out, p, 1, plan); // one pixel on screen: nothing to clip
                 } else {
@@ -403,6 +454,8 @@ void scanline_step(int16_t y) {
         scanline_walk<false>(y);
     end_lists_resolve(32767);
     day_intervals_close();
+    if ((e.row.narrow_count | e.row.island_stroke_count) != 0)
+        narrow_land_show(static_cast<int16_t>(g_top_end - g_top_runs));
 }
 
 } // namespace

@@ -38,7 +38,22 @@ TEST(CameraPick, ClearResetsThePickFields) {
     Camera c = updated_camera();
     ASSERT_EQ(screen_to_globe(c, 200, 300), 0);
     EXPECT_EQ(c.pick_valid, 1);
+    EXPECT_EQ(c.pick_x, 200); // the pixel stays with the pick, for the symbol under it
+    EXPECT_EQ(c.pick_y, 300);
+    uint8_t bytes[CAMERA_FILE_SIZE];
+    camera_write(c, bytes);
+    Camera restored = camera_defaults();
+    restored.pick_x = 5;
+    camera_read(restored, bytes);
+    EXPECT_EQ(restored.pick_valid, 1);
+    EXPECT_EQ(restored.pick_x, -1); // not in the file: a restored pick has no pixel
+    EXPECT_EQ(restored.pick_y, -1);
+    EXPECT_EQ(screen_to_globe(c, 0, 0), 1);
+    EXPECT_EQ(c.pick_x, -1);
+    EXPECT_EQ(c.pick_y, -1);
+    ASSERT_EQ(screen_to_globe(c, 200, 300), 0);
     pick_clear(c);
+    EXPECT_EQ(c.pick_x, -1);
     EXPECT_EQ(c.pick_valid, 0);
     EXPECT_EQ(c.pick_lat, 0);
     EXPECT_EQ(c.pick_lon, 0);
@@ -189,6 +204,28 @@ TEST(CameraPick, LowPicksHaveNoLatitudeBias) {
             EXPECT_LT(worst_km, altitude == 250 ? 4.5 : 6.5) << altitude << " km, " << lat;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The eye 250 km above places all over the globe: the centre click's latitude scatters by a
+// few units either way (whole kilometres, Q14 sines), but on average it lies on the place;
+// halves rounded up at the hit once put it a quarter of a kilometre north (0.4 units).
+TEST(CameraPick, CentreClicksHaveNoNorthDrift) {
+    int64_t sum = 0;
+    int n = 0;
+    for (int lat = -79; lat <= 79; lat += 3) {
+        for (int lon = -180; lon < 180; lon += 7) {
+            Camera c = updated_camera(deg(lat), deg(lon), 250);
+            ASSERT_EQ(screen_to_globe(c, SCREEN_CENTRE_X, SCREEN_CENTRE_Y), 0);
+            sum += int32_t{c.pick_lat} - c.lat;
+            ++n;
+        }
+    }
+    const double mean = static_cast<double>(sum) / n;
+    EXPECT_LT(std::abs(mean), 0.15) << "mean drift " << mean << " units north over " << n;
 }
 
 } // namespace

@@ -329,3 +329,47 @@ TEST_F(Ident, StatusLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The eye 250 km above Grand City: a click on its drawn symbol names it, though the picked
+// point (as the whole-km pick may leave it) lies beyond the tolerance; a click 6 px off the
+// symbol, a pick without a pixel, or the "Lat Lon" mode goes by the picked point alone.
+TEST_F(Ident, AClickOnADrawnSymbolNamesItsFeature) {
+    load_region();
+    const TestPlace& city = place(GRAND_CITY);
+    Camera c = camera_defaults();
+    c.lat = city.lat;
+    camera_set_lon(c, city.lon);
+    c.distance = static_cast<int16_t>(c.radius + 250);
+    camera_update(c, 0, 0);
+    ScreenPoint sp{};
+    project_point(c, vec_from_geo(city.lat, wrap_i16(int32_t{city.lon} + c.earth_turn), c.radius),
+                  sp);
+    const auto click_at = [&](int dx, int dy) {
+        Camera k = c;
+        k.pick_lat = wrap_i16(int32_t{city.lat} + 12); // 7 km north: beyond the 4-unit reach
+        k.pick_lon = city.lon;
+        k.pick_valid = 1;
+        k.pick_range = 125;
+        k.pick_x = dx == 99 ? int16_t{-1} : wrap_i16(sp.x + dx);
+        k.pick_y = dx == 99 ? int16_t{-1} : wrap_i16(sp.y + dy);
+        g_identification = identification_defaults();
+        identify_point(k);
+        return g_identification.feature;
+    };
+    EXPECT_EQ(click_at(0, 0), GRAND_CITY);
+    EXPECT_EQ(click_at(3, -3), GRAND_CITY);
+    EXPECT_EQ(click_at(-2, 1), GRAND_CITY);
+    EXPECT_NE(click_at(6, 0), GRAND_CITY);
+    EXPECT_NE(click_at(0, -4), GRAND_CITY);
+    EXPECT_NE(click_at(99, 0), GRAND_CITY); // no pixel: a restored pick
+    // A symbol not drawn in the last frame is not there to be clicked.
+    feature_set_on_screen(table_element(g_region.features, GRAND_CITY), false);
+    EXPECT_NE(click_at(0, 0), GRAND_CITY);
+    feature_set_on_screen(table_element(g_region.features, GRAND_CITY), true);
+    g_view_options.ident_mode = 0;
+    EXPECT_EQ(click_at(0, 0), -1);
+}
+
+} // namespace

@@ -25,11 +25,12 @@ class QuerySeamsTest : public ::testing::Test {
 
     // Writes and reads back the region; every area drawn at level 5. The last point is a
     // sea whose circle covers the whole test area, so a failed area search names it.
-    void load(RegionContents& r, NamePoolBuilder& names) {
+    void load(RegionContents& r, NamePoolBuilder& names, bool wide_sea = true) {
         r.points.insert(r.points.begin(),
                         make_point(static_cast<uint16_t>(names.add("Origin")), 31, 0, 0));
-        r.points.push_back(
-            make_point(static_cast<uint16_t>(names.add("Wide Sea")), 40, 0, 0, 6000));
+        if (wide_sea)
+            r.points.push_back(
+                make_point(static_cast<uint16_t>(names.add("Wide Sea")), 40, 0, 0, 6000));
         r.names = names.bytes();
         ASSERT_EQ(mapwrite_region(r, &bytes), "");
         MapMemorySource src(bytes.data(), bytes.size());
@@ -95,6 +96,37 @@ TEST_F(QuerySeamsTest, ARayGrazingANotchTipStillSeesTheLand) {
     load(r, names);
     for (int lon : {-900, -500, 0, 500, 1500}) EXPECT_EQ(query(0, lon), 0) << lon;
     EXPECT_EQ(query(1500, -990), 2) << "inside the notch: the sea";
+}
+
+// "Shore": land north of the equator, its coast running east along it, cut into a western
+// and an eastern piece at longitude 0. A point just south of the coast: the meridian ray
+// passes over the coast within the tolerance (32) and finds the cut's land beyond, while the
+// parallel ray runs along the water and meets nothing.
+TEST_F(QuerySeamsTest, APointJustOffACoastIsTheLandBehindIt) {
+    for (const bool wide_sea : {true, false}) {
+        NamePoolBuilder names;
+        RegionContents r;
+        const auto n = [&](const char* s) { return static_cast<uint16_t>(names.add(s)); };
+        r.areas.push_back(make_area(n("Shore"), 4, 0, 1000, 2000, 1000, 0xFF05));
+        r.areas.push_back(make_area(n("#Shore"), 82, -1000, 1000, 1000, 1000, 0xFF05, 0));
+        r.areas.push_back(make_area(n("#Shore"), 82, 1000, 1000, 1000, 1000, 0xFF05, 0));
+        // Clockwise, each piece on side B.
+        r.groups[0].push_back(
+            ring_arc(1, -1, 0x22, {{0, 0}, {-2000, 0}, {-2000, 2000}, {0, 2000}}));
+        r.groups[0].push_back(ring_arc(2, -1, 0x22, {{0, 2000}, {2000, 2000}, {2000, 0}, {0, 0}}));
+        r.groups[0].push_back(ring_arc(2, 1, 0x02, {{0, 0}, {0, 2000}}));
+        load(r, names, wide_sea);
+        const int16_t sea = wide_sea ? static_cast<int16_t>(region.features.total - 1) : -1;
+        for (int lon : {-1500, -10, 10, 700}) {
+            const int16_t got = query(-10, lon);
+            EXPECT_TRUE(got == 1 || got == 2) << lon << ": " << name(got);
+        }
+        // Beyond the tolerance the water is the sea's, or nothing.
+        EXPECT_EQ(query(-40, -1500), sea) << name(query(-40, -1500));
+        EXPECT_EQ(query(-300, 700), sea);
+        if (loaded) region_free(region);
+        loaded = false;
+    }
 }
 
 // "South" and "North" share a border along the equator; "Rim", a state of North, is a ring

@@ -146,3 +146,39 @@ TEST(PlacesRealSources, EachLargeLakeHasANaturalEarthRingOfItsOwn) {
     for (const Lake& l : lakes.items)
         EXPECT_TRUE(l.shares_outline_with.empty()) << l.name << " in " << l.shares_outline_with;
 }
+
+TEST(PlacesRealSources, SmallerLakesHaveAGshhgRingOfTheirOwn) {
+    if (!have(PLACES_LAKES_GSHHG))
+        GTEST_SKIP() << "gmt-gshhg-high is not installed (scripts/deps.sh)";
+    auto lakes = places_load_lakes(kData + "/lakes.csv", PLACES_LAKES_GSHHG);
+    ASSERT_TRUE(lakes.ok()) << lakes.error;
+    auto km2 = [](const std::vector<GeoPt>& r) {
+        double s = 0;
+        for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+            s += (r[j].lon - r[i].lon) * (r[j].lat + r[i].lat);
+        return std::abs(s) / 2 * 111.2 * 111.2 * std::cos(r[0].lat * 3.14159265358979 / 180);
+    };
+    // name, surface area (km2) as commonly stated, islands it holds at least
+    struct Want {
+        const char* name;
+        double area;
+        size_t islands;
+    };
+    const Want want[] = {
+        {"Lake Ohrid", 358, 0},      {"Lake Prespa", 259, 0},    {"Lake Garda", 370, 0},
+        {"Lake Maggiore", 212, 0},   {"Lake Como", 146, 0},      {"Lake Beysehir", 650, 0},
+        {"Lake Egirdir", 482, 0},    {"Lake Sevan", 1242, 0},    {"Lake Balaton", 592, 0},
+        {"Lac Saint-Jean", 1053, 0}, {"Lake Titicaca", 8372, 3}, {"Lake Paijanne", 1080, 10}};
+    for (const Want& w : want) {
+        const Lake* k = nullptr;
+        for (const Lake& l : lakes.items)
+            if (l.name == w.name) k = &l;
+        ASSERT_NE(k, nullptr) << w.name;
+        ASSERT_FALSE(k->outline_is_circle) << w.name << " " << k->shares_outline_with;
+        // Paijanne's ring holds the lakes joined to it: only its islands are asked.
+        if (std::string(w.name) != "Lake Paijanne") {
+            EXPECT_NEAR(km2(k->outline), w.area, w.area * 0.3) << w.name;
+        }
+        EXPECT_GE(k->islands.size(), w.islands) << w.name;
+    }
+}

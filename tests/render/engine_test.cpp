@@ -452,6 +452,82 @@ TEST_F(EngineTest, StrokeAcrossTheTerminatorIsSplit) {
     EXPECT_EQ(at(200, 150), 0);
 }
 
+// Islands (kind 0x22: land on one side, nothing on the other) whose coast strokes, at each
+// row's first land pixel and just past its last, once covered all their land, so that by day
+// they read as dark-blue water. The same islands lie on the night side (from x = 20) and by
+// day (from x = 330). By day, land up to two pixels wide shows over its strokes (a spike under
+// a pixel wide in the one pixel its strokes take), and an island at most five pixels across
+// one way is outlined in its land colour; wider land keeps its strokes, and by night every
+// island keeps its outline as before.
+TEST_F(EngineTest, NarrowIslandsShowTheirLandByDayAndTheirOutlineByNight) {
+    ASSERT_TRUE(engine_begin_frame());
+    feed_closed({{320, 50}, {700, 50}, {700, 460}, {320, 460}}, KIND_LIT, 0, COLOUR_LIT);
+    for (int base : {20, 330}) {
+        // Stems 0..3 px wide running up from a head 30 px wide (so no small ring).
+        for (int w = 0; w <= 3; ++w) {
+            const int x = base + 45 * w;
+            feed_closed(
+                {{x, 100}, {x, 180}, {x + 30, 180}, {x + 30, 160}, {x + w, 160}, {x + w, 100}},
+                0x22, 0xFF06, 0);
+        }
+        feed_closed({{base + 190, 100}, {base + 190, 160}, {base + 193, 160}, {base + 193, 100}},
+                    0x22, 0xFF06, 0); // 3 px by 60
+        feed_closed({{base + 220, 140}, {base + 240, 140}, {base + 240, 141}, {base + 220, 141}},
+                    0x22, 0xFF06, 0); // two rows: no fill at all
+    }
+    // A route drawn over all other strokes still lies over the shown land.
+    ChainBuilder route;
+    chain_begin(route, KIND_LINE, 0xFF0E, 0xFF0E);
+    chain_stroke_on_top(route);
+    chain_add_point(route, 320, 150);
+    chain_add_point(route, 340, 150);
+    engine_render();
+    snap();
+    struct Case {
+        int dx;         // from the base
+        int day, night; // the colour by day and by night
+    };
+    const Case cases[] = {
+        {0, 6, 1},                                          // a spike under a pixel wide
+        {45, 6, 1},  {46, 1, 1},                            // 1 px, then the stroke past it
+        {90, 6, 1},  {91, 6, 0},  {92, 1, 1},               // 2 px
+        {135, 1, 1}, {136, 6, 0}, {137, 6, 0}, {138, 1, 1}, // 3 px: as it always was
+        {190, 6, 1}, {191, 6, 0}, {193, 6, 1},              // a small island, outlined
+        {-1, 2, 0},  {189, 2, 0}, {194, 2, 0},              // the water beside them
+    };
+    for (int y : {110, 130}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(at(330 + c.dx, y), c.day) << "day x " << 330 + c.dx << " row " << y;
+            EXPECT_EQ(at(20 + c.dx, y), c.night) << "night x " << 20 + c.dx << " row " << y;
+        }
+    }
+    for (int y : {140, 141}) {
+        EXPECT_EQ(at(330 + 230, y), 6) << "the two-row island by day, row " << y;
+        EXPECT_EQ(at(20 + 230, y), 1) << "and by night, row " << y;
+    }
+    EXPECT_EQ(at(330, 150), 14) << "the route over the spike";
+    EXPECT_EQ(at(330, 170), 1) << "the head keeps its coast";
+}
+
+// A state's ring (class 3, stroked in the border colour) round a small island goes into its
+// land colour by day like the island's coast; a small state inland keeps its border.
+TEST_F(EngineTest, ASmallStateRingTakesItsLandColourOnlyBesideWater) {
+    ASSERT_TRUE(engine_begin_frame());
+    feed_daylight();
+    feed_closed({{100, 100}, {100, 300}, {300, 300}, {300, 100}}, 0x22, 0xFF06, 0);
+    feed_closed({{150, 150}, {150, 153}, {153, 153}, {153, 150}}, 0x13, 0xFF08, 0); // inland
+    feed_closed({{400, 150}, {400, 153}, {403, 153}, {403, 150}}, 0x22, 0xFF06, 0);
+    feed_closed({{400, 150}, {400, 153}, {403, 153}, {403, 150}}, 0x13, 0xFF08, 0); // island
+    engine_render();
+    snap();
+    EXPECT_EQ(at(150, 151), 0) << "the inland state's border";
+    EXPECT_EQ(at(153, 151), 0);
+    for (int x = 400; x <= 403; ++x) {
+        const int c = at(x, 151);
+        EXPECT_TRUE(c == 6 || c == 8) << "the island at x " << x << " is " << c;
+    }
+}
+
 TEST_F(EngineTest, SymbolsTakeTheirNightFormOutsideTheDay) {
     g_overlay_colours.city_colour = 0xFF0F;
     ASSERT_TRUE(engine_begin_frame());

@@ -1,5 +1,6 @@
 #include "mapc/check.h"
 
+#include "mapc/check_lakes.h"
 #include "mapc/layers.h"
 #include "mapc/regions.h"
 #include "mapc/source_index.h"
@@ -407,6 +408,9 @@ covered:
         rep.errors.push_back("only " + std::to_string(rep.lakes) + " lakes in the files, not " +
                              std::to_string(LAKES_MIN));
     check_named_lakes(dir, registry, &rep);
+    check_smaller_lakes([&](double lat, double lon, int alt,
+                            Region* r) { return region_for_eye(dir, registry, lat, lon, alt, r); },
+                        &rep);
     check_inland_points(dir, registry, &rep);
 
     // Accuracy: random land points well inside a country.

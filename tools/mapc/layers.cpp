@@ -297,8 +297,14 @@ LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_di
     layers_add_lights(points, map, attrs, &rep);
     auto lakes = places_load_lakes(places_dir + "/lakes.csv", lakes_path);
     if (!lakes.ok()) errors->push_back("lakes: " + lakes.error);
-    // A lake the first source has no ring for (Natural Earth counts the Caspian as sea and has
-    // no Lake Chad) may take mwdbii's ring instead.
+    // A lake the first source has no ring for (it leaves out lakes under its size) takes the
+    // GSHHG lake level's ring; failing that (Lake Chad) mwdbii's ring.
+    auto fuller = places_load_lakes(places_dir + "/lakes.csv", PLACES_LAKES_GSHHG);
+    if (!fuller.ok()) errors->push_back("lakes: " + fuller.error);
+    for (size_t i = 0; i < lakes.items.size() && fuller.ok(); ++i)
+        if (lakes.items[i].outline_is_circle && lakes.items[i].shares_outline_with.empty() &&
+            i < fuller.items.size() && !fuller.items[i].outline_is_circle)
+            lakes.items[i] = fuller.items[i];
     auto older = places_load_lakes(places_dir + "/lakes.csv", mwdb_dir + "/PLAKE.PNT");
     if (!older.ok()) errors->push_back("lakes: " + older.error);
     for (size_t i = 0; i < lakes.items.size() && older.ok(); ++i)

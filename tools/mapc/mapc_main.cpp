@@ -5,6 +5,7 @@
 #include "mapc/census.h"
 #include "mapc/check.h"
 #include "mapc/check_frames.h"
+#include "mapc/check_islands.h"
 #include "mapc/check_lights.h"
 #include "mapc/city_topics.h"
 #include "mapc/layers.h"
@@ -245,6 +246,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
                 frames.coarser, frames.full);
     for (const auto& w : frames.worst) std::printf("  full: %s\n", w.c_str());
     for (const auto& f : frames.fill_faults) std::printf("  error: fill: %s\n", f.c_str());
+    const bool islands_ok = island_check_print(island_check(dir));
     const Loaded<Place> cities = places_load_cities(sources, PointSources{}.city_limit);
     if (!cities.ok()) std::printf("  error: cities: %s\n", cities.error.c_str());
     // Capitals of territories the map draws as part of another country are state capitals
@@ -276,7 +278,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     for (const auto& e : lights.errors) std::printf("  error: %s\n", e.c_str());
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
                 frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&
-                places_ok && lights.errors.empty();
+                places_ok && islands_ok && lights.errors.empty();
     std::printf("mapc --check: %s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

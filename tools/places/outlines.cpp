@@ -4,6 +4,8 @@
 
 #include "places/source_text.h"
 
+#include "gshhg/gshhg.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -96,6 +98,49 @@ Loaded<PolygonRing> read_pn2_file(const std::string& path) {
 
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The lakes of a GSHHG shore file as candidate rings, each with the islands it holds.
+bool read_gshhg_lakes(const std::string& path, std::vector<std::vector<GeoPt>>* rings,
+                      std::vector<std::vector<std::vector<GeoPt>>>* islands, std::string* error) {
+    std::vector<GshhgRing> all;
+    if (!gshhg_load_rings(path, GSHHG_LAKE, GSHHG_ISLAND_IN_LAKE, &all, error)) return false;
+    auto points = [](const GshhgRing& r) {
+        std::vector<GeoPt> pts;
+        for (const GshhgPoint& p : r.pts) pts.push_back({p.lat, p.lon});
+        return pts;
+    };
+    std::vector<int> slot(all.empty() ? 0 : static_cast<size_t>(all.back().id) + 1, -1);
+    for (const GshhgRing& r : all)
+        if (r.level == GSHHG_LAKE) {
+            slot[static_cast<size_t>(r.id)] = static_cast<int>(rings->size());
+            rings->push_back(points(r));
+            islands->emplace_back();
+        }
+    for (const GshhgRing& r : all)
+        if (r.level == GSHHG_ISLAND_IN_LAKE && r.parent >= 0 &&
+            static_cast<size_t>(r.parent) < slot.size() && slot[static_cast<size_t>(r.parent)] >= 0)
+            (*islands)[static_cast<size_t>(slot[static_cast<size_t>(r.parent)])].push_back(
+                points(r));
+    return true;
+}
+
+struct Box {
+    double lat0 = 0, lat1 = 0, lon0 = 0, lon1 = 0;
+    bool holds(double lat, double lon) const {
+        return lat >= lat0 && lat <= lat1 && lon >= lon0 && lon <= lon1;
+    }
+};
+
+Box box_of(const std::vector<GeoPt>& ring) {
+    Box b{1e9, -1e9, 1e9, -1e9};
+    for (const GeoPt& p : ring) {
+        b.lat0 = std::min(b.lat0, p.lat);
+        b.lat1 = std::max(b.lat1, p.lat);
+        b.lon0 = std::min(b.lon0, p.lon);
+        b.lon1 = std::max(b.lon1, p.lon);
+    }
+    return b;
 }
 
 // Big-endian fields of a .pn2 file, read with a bounds check.
@@ -215,12 +260,17 @@ Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& o
                 islands.emplace_back();
             }
         }
+    } else if (ends_with(outline_path, ".nc")) {
+        std::string why;
+        if (!read_gshhg_lakes(outline_path, &rings.items, &islands, &why)) return fail<Lake>(why);
     } else if (!outline_path.empty()) {
         rings = read_pnt_file(outline_path);
         if (!rings.ok()) return fail<Lake>(rings.error);
         islands.resize(rings.items.size());
     }
     std::vector<std::string> owner(rings.items.size());
+    std::vector<Box> boxes;
+    for (const auto& ring : rings.items) boxes.push_back(box_of(ring));
     Loaded<Lake> out;
     for (const CsvLine& r : rows) {
         Lake k;
@@ -232,7 +282,8 @@ Loaded<Lake> places_load_lakes(const std::string& csv_path, const std::string& o
             return fail<Lake>(where + "want a name, a position, a radius and an area");
         int best = -1;
         for (size_t i = 0; i < rings.items.size(); ++i)
-            if (rings.items[i].size() >= 4 && inside(rings.items[i], k.lat, k.lon) &&
+            if (rings.items[i].size() >= 4 && boxes[i].holds(k.lat, k.lon) &&
+                inside(rings.items[i], k.lat, k.lon) &&
                 (best < 0 ||
                  ring_area(rings.items[i]) < ring_area(rings.items[static_cast<size_t>(best)])))
                 best = static_cast<int>(i);

@@ -84,11 +84,15 @@ int main(int argc, char** argv) {
         for (int k = 40; k <= 50; ++k)
             if (kinds[k]) std::printf("  kind %d: %d\n", k, kinds[k]);
     }
-    auto lakes = places_load_lakes(data + "/lakes.csv", PLACES_LAKES_PN2);
-    if (report("lakes", lakes))
-        for (const Lake& k : lakes.items)
-            std::printf("  %-24s kind %d %s, %zu points\n", k.name.c_str(), k.kind,
-                        k.outline_is_circle ? "circle" : "outline", k.outline.size());
+    for (const char* source : {PLACES_LAKES_PN2, PLACES_LAKES_GSHHG}) {
+        auto lakes = places_load_lakes(data + "/lakes.csv", source);
+        std::printf("lake outlines from %s\n", source);
+        if (report("lakes", lakes))
+            for (const Lake& k : lakes.items)
+                std::printf("  %-24s kind %d %s, %zu points, %zu islands\n", k.name.c_str(), k.kind,
+                            k.outline_is_circle ? "circle" : "outline", k.outline.size(),
+                            k.islands.size());
+    }
     auto rivers = places_load_rivers(data + "/rivers.csv", mwdb + "/RIVER.PNT");
     if (report("rivers", rivers))
         for (const River& v : rivers.items)

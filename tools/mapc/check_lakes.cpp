@@ -1,0 +1,51 @@
+#include "mapc/check_lakes.h"
+
+#include "mapc/planar.h"
+
+#include <cmath>
+
+namespace {
+
+// Lakes under the 1:50m set's size (their rings come from GSHHG's lake level) and two that
+// set draws with a handful of points; the points are the lake list's own.
+struct SmallLake {
+    double lat, lon;
+    const char* name;
+};
+constexpr SmallLake SMALL_LAKES[] = {
+    {41.017, 20.724, "Lake Ohrid"},      {40.958, 21.003, "Lake Prespa"},
+    {46.4, 6.5, "Lake Geneva"},          {47.6, 9.4, "Lake Constance"},
+    {45.539, 10.643, "Lake Garda"},      {45.995, 8.692, "Lake Maggiore"},
+    {46.010, 9.261, "Lake Como"},        {37.707, 31.547, "Lake Beysehir"},
+    {37.988, 30.884, "Lake Egirdir"},    {46.985, 18.077, "Lake Balaton"},
+    {40.276, 45.386, "Lake Sevan"},      {48.559, -71.970, "Lac Saint-Jean"},
+    {44.481, -73.330, "Lake Champlain"}, {55.460, -115.039, "Lesser Slave Lake"},
+    {60.019, -99.756, "Nueltin Lake"},   {61.485, 25.432, "Lake Paijanne"},
+};
+constexpr int ALTITUDE = 250;
+// The list named 96 lakes before the smaller ones joined it; 138 more followed.
+constexpr int LAKES_WITH_SMALLER_MIN = 220;
+
+} // namespace
+
+void check_smaller_lakes(const RegionForEye& region_for_eye, CheckReport* rep) {
+    if (rep->lakes < LAKES_WITH_SMALLER_MIN)
+        rep->errors.push_back("only " + std::to_string(rep->lakes) +
+                              " lakes in the files: the smaller lakes are missing");
+    for (const SmallLake& k : SMALL_LAKES) {
+        Region r;
+        if (!region_for_eye(k.lat, k.lon, ALTITUDE, &r)) {
+            rep->errors.push_back("no region reads for an eye over " + std::string(k.name));
+            continue;
+        }
+        const int16_t t = pick_tolerance(static_cast<int16_t>(ALTITUDE), 504);
+        const int16_t got =
+            point_query(r, static_cast<Angle>(std::lround(k.lat * BAM_PER_DEG)),
+                        wrap_i16(std::lround(k.lon * BAM_PER_DEG)), QUERY_MODE_ANYTHING, t);
+        const std::string said =
+            got >= 0 ? feature_name(r.features, static_cast<uint16_t>(got)) : "(none)";
+        if (said != k.name)
+            rep->errors.push_back(std::string("lake ") + k.name + ": its middle answers " + said);
+        region_free(r);
+    }
+}
