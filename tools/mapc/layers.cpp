@@ -253,6 +253,15 @@ void add_light_group(const std::vector<const MapPoint*>& cities,
         attrs->push_back(a);
         ++rep->metros;
     }
+    // The globe file's area has its own outline, joined round the whole region: its arcs
+    // and the cities' never meet in one file.
+    for (const LightEdge& e : light_union_edges(discs, group, LIGHT_GRID_KM, false)) {
+        std::vector<IPoint> line = unwrap(e.pts);
+        if (line.size() < 2) continue;
+        for (auto& arc : cut_line(line))
+            add_arc(map, std::move(arc), e.left < 0 ? -1 : whole_index,
+                    e.right < 0 ? -1 : whole_index, EDGE_METRO);
+    }
     for (size_t k = 0; k < edges.size(); ++k) {
         const auto side = [&](int d) { return d < 0 ? -1 : area_of[static_cast<size_t>(d)]; };
         if (lines[k].size() < 2) continue;

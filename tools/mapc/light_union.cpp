@@ -114,7 +114,8 @@ std::vector<std::vector<int>> light_groups(const std::vector<LightDisc>& discs) 
 }
 
 std::vector<LightEdge> light_union_edges(const std::vector<LightDisc>& discs,
-                                         const std::vector<int>& group, double step_km) {
+                                         const std::vector<int>& group, double step_km,
+                                         bool shared_out) {
     if (group.empty()) return {};
     // Longitudes unwrapped round the group's first light; the grid spans every octagon.
     const LightDisc& first = discs[static_cast<size_t>(group[0])];
@@ -147,7 +148,7 @@ std::vector<LightEdge> light_union_edges(const std::vector<LightDisc>& discs,
                 const double m = octagon_measure(d, lat0 + (j + 0.5) * sy, lon0 + (i + 0.5) * sx);
                 const size_t c =
                     static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i);
-                if (m <= best[c]) best[c] = m, label[c] = group[k];
+                if (m <= best[c]) best[c] = m, label[c] = shared_out ? group[k] : group[0];
             }
     }
     const auto cell = [&](int i, int j) {

@@ -30,6 +30,8 @@ bool light_octagon_holds(const LightDisc& d, double lat, double lon);
 std::vector<std::vector<int>> light_groups(const std::vector<LightDisc>& discs);
 
 // The outline of a group's union and the borders between its lights, on a grid of step_km,
-// simplified to within about half a step. Indices are into `discs`.
+// simplified to within about half a step. Indices are into `discs`; with shared_out false
+// only the union's outline is traced, the lights inside it all counted as group[0].
 std::vector<LightEdge> light_union_edges(const std::vector<LightDisc>& discs,
-                                         const std::vector<int>& group, double step_km);
+                                         const std::vector<int>& group, double step_km,
+                                         bool shared_out = true);

@@ -280,26 +280,7 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     stats->light_points = static_cast<int>(lit_only.size());
 
     int group = 0, in_group = 0;
-    for (const MapArc& drawn_arc : map.arcs) {
-        MapArc whole_arc;
-        const MapArc* ap = &drawn_arc;
-        if (plan.globe) {
-            // Between two cities of one lit region there is nothing to draw in the globe file.
-            const auto whole = [&](int a) {
-                return a >= 0 && attrs[static_cast<size_t>(a)].light_whole >= 0
-                           ? attrs[static_cast<size_t>(a)].light_whole
-                           : a;
-            };
-            const int wl = whole(drawn_arc.left), wr = whole(drawn_arc.right);
-            if (wl == wr) continue;
-            if (wl != drawn_arc.left || wr != drawn_arc.right) {
-                whole_arc = drawn_arc;
-                whole_arc.left = wl;
-                whole_arc.right = wr;
-                ap = &whole_arc;
-            }
-        }
-        const MapArc& arc = *ap;
+    for (const MapArc& arc : map.arcs) {
         bool drawn_side = (arc.left >= 0 && outlined[static_cast<size_t>(arc.left)]) ||
                           (arc.right >= 0 && outlined[static_cast<size_t>(arc.right)]);
         if (!drawn_side) continue;
