@@ -1,5 +1,6 @@
 // Areas over the countries (lakes, states, lights) and the point features in the files.
 #include "mapc/layers.h"
+#include "mapc/light_union.h"
 #include "mapc/planar.h"
 #include "mapc/regions.h"
 #include "mapc/simplify.h"
@@ -9,10 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -59,10 +61,12 @@ struct Built {
 };
 
 void build(const PlanarMap& m, const std::vector<AreaAttributes>& attrs,
-           const std::vector<MapPoint>& points, int alt_low, Built* b) {
+           const std::vector<MapPoint>& points, int alt_low, Built* b, bool globe = true) {
     RegionPlan plan;
     plan.name = "t";
-    plan.globe = true;
+    plan.globe = globe;
+    plan.west = plan.south = -20;
+    plan.east = plan.north = 20;
     plan.bounds.alt_low = static_cast<int16_t>(alt_low);
     plan.bounds.alt_high = 32767;
     ASSERT_EQ(region_build(m, attrs, plan, &b->contents, &b->stats, points), "");
@@ -81,7 +85,122 @@ std::string query(Region& r, double lat, double lon, int mode) {
     return f < 0 ? "-" : feature_name(r.features, static_cast<uint16_t>(f));
 }
 
+// How many closed loops the edges between the lights and the unlit outside make.
+int outside_loops(const std::vector<LightEdge>& edges) {
+    std::map<std::pair<double, double>, int> up;
+    const auto find = [&](std::pair<double, double> p) {
+        if (!up.count(p)) up[p] = static_cast<int>(up.size());
+        return up[p];
+    };
+    std::vector<int> parent;
+    const auto root = [&](int i) {
+        while (parent[static_cast<size_t>(i)] != i) i = parent[static_cast<size_t>(i)];
+        return i;
+    };
+    std::vector<std::pair<int, int>> joins;
+    for (const LightEdge& e : edges) {
+        if (e.left >= 0 && e.right >= 0) continue;
+        EXPECT_FALSE(e.left < 0 && e.right < 0) << "an edge with no light on either side";
+        joins.push_back({find({e.pts.front().lon, e.pts.front().lat}),
+                         find({e.pts.back().lon, e.pts.back().lat})});
+    }
+    parent.resize(up.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
+    for (auto [a, b] : joins) parent[static_cast<size_t>(root(a))] = root(b);
+    int loops = 0;
+    for (size_t i = 0; i < parent.size(); ++i)
+        loops += root(static_cast<int>(i)) == static_cast<int>(i);
+    return loops;
+}
+
+MapPoint city_at(const char* name, double lat, double lon, double population) {
+    MapPoint p;
+    p.name = name;
+    p.kind = 12;
+    p.lat = static_cast<int16_t>(std::lround(lat * BAM_PER_DEG));
+    p.lon = static_cast<int16_t>(std::lround(lon * BAM_PER_DEG));
+    p.population = population;
+    p.parent = 0;
+    return p;
+}
+
 } // namespace
+
+TEST(LightUnion, OverlappingLightsMakeOneRegionAndAGapBetweenThemAHole) {
+    // A 1,000,000 city has lights of 18 km: 0.16 degrees of latitude.
+    const double r = metro_radius_km(1e6);
+    ASSERT_NEAR(r, 18, 1e-9);
+    struct Case {
+        const char* what;
+        std::vector<LightDisc> discs;
+        size_t groups;
+        int loops; // the outline: one outer ring, plus one for each hole
+    } cases[] = {
+        {"two apart", {{0, 0, r}, {0, 1, r}}, 2, 0},
+        {"two overlapping", {{0, 0, r}, {0, 0.2, r}}, 1, 1},
+        {"one inside a larger one", {{0, 0, 3 * r}, {0, 0.1, r}}, 1, 1},
+        {"a chain of three", {{0, 0, r}, {0, 0.25, r}, {0, 0.5, r}}, 1, 1},
+        {"four round a gap", {{0, 0, r}, {0, 0.28, r}, {0.28, 0, r}, {0.28, 0.28, r}}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        const auto groups = light_groups(c.discs);
+        EXPECT_EQ(groups.size(), c.groups) << c.what;
+        if (groups.size() != 1) continue;
+        const auto edges = light_union_edges(c.discs, groups[0], 0.5);
+        EXPECT_EQ(outside_loops(edges), c.loops) << c.what;
+        // Every light keeps a share of the region, bounded on some side.
+        for (size_t i = 0; i < c.discs.size(); ++i)
+            EXPECT_TRUE(std::any_of(edges.begin(), edges.end(),
+                                    [&](const LightEdge& e) {
+                                        return e.left == static_cast<int>(i) ||
+                                               e.right == static_cast<int>(i);
+                                    }))
+                << c.what << " light " << i;
+    }
+}
+
+TEST(LightUnion, OverlapsAnswerForACityAndTheGapForTheCountry) {
+    std::vector<AreaAttributes> attrs;
+    PlanarMap m = square_country(&attrs);
+    // Four cities round a square gap 0.28 degrees a side (lights of 18 km reach 0.16 degrees),
+    // and one alone.
+    std::vector<MapPoint> points = {
+        city_at("Southwest", 0, 0, 1e6),    city_at("Southeast", 0, 0.28, 1e6),
+        city_at("Northwest", 0.28, 0, 1e6), city_at("Northeast", 0.28, 0.28, 1e6),
+        city_at("Lonely", -5, -5, 1e6),     city_at("Hamlet", 5, 5, 1000),
+    };
+    LayerReport rep;
+    layers_add_lights(points, &m, &attrs, &rep);
+    EXPECT_EQ(rep.metros, 5);
+    EXPECT_EQ(rep.light_groups, 1);
+    // Inside the group no edge has the same city on both sides, and the borders between cities
+    // have a city on each side (their fills cancel there, the colours being equal).
+    int borders = 0;
+    for (const MapArc& a : m.arcs) {
+        if (a.kind != EDGE_METRO) continue;
+        EXPECT_NE(a.left, a.right);
+        borders += a.left > 0 && a.right > 0;
+    }
+    EXPECT_GE(borders, 4);
+    struct Case {
+        double lat, lon;
+        const char *tile, *globe; // the globe file names the whole region after one city
+    } cases[] = {
+        {0, 0, "Southwest", "Southwest"},       {0.28, 0.28, "Northeast", "Southwest"},
+        {0, 0.13, "Southwest", "Southwest"},    {0.01, 0.15, "Southeast", "Southwest"},
+        {0.15, 0.01, "Northwest", "Southwest"}, {0.14, 0.14, "Squareland", "Squareland"},
+        {-5, -5, "Lonely", "Lonely"},           {-5, -4.7, "Squareland", "Squareland"},
+        {0, -0.3, "Squareland", "Squareland"},
+    };
+    for (bool globe : {false, true}) {
+        Built b;
+        build(m, attrs, points, 250, &b, globe);
+        for (const Case& c : cases)
+            EXPECT_EQ(query(b.region, c.lat, c.lon, 2), globe ? c.globe : c.tile)
+                << c.lat << " " << c.lon << (globe ? " globe" : " tile");
+        region_free(b.region);
+    }
+}
 
 TEST(Layers, RingsHoldTheirAreaInsideWhicheverWayTheyRun) {
     for (bool ccw : {true, false}) {
@@ -274,7 +393,8 @@ TEST(Layers, AnAreaKeptOnlyForItsPointsLeavesNoNeighbourRingOpen) {
         const uint8_t* a = table_element(b.region.arcs, static_cast<uint16_t>(i));
         ArcWalk w = arc_walk_begin(b.region, a);
         int32_t lon0 = w.lon, lat0 = w.lat;
-        while (arc_walk_next(w)) {}
+        while (arc_walk_next(w)) {
+        }
         for (int side = 0; side < 2; ++side) {
             int area = side == 0 ? arc_side_a(a) : arc_side_b(a);
             if (area < 0) continue;

@@ -24,6 +24,10 @@ struct AreaAttributes {
     int8_t season_end = 0;
     uint16_t season_colour = 0; // used while the season value is in [start, end)
     uint16_t colour = 0;        // otherwise; the ordinary colour
+    // City lights that overlap: each city's share of the lit region names the area that
+    // stands for the whole region in the globe file, where that one area is drawn instead.
+    int light_whole = -1;
+    bool globe_only = false;
 };
 
 // Facts about the countries from the other pinned sources, keyed by ISO numeric code.

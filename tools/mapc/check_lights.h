@@ -9,6 +9,7 @@
 struct LitCity {
     std::string name;
     double lat = 0, lon = 0;
+    double population = 0;
 };
 
 struct LightTierCount {
@@ -30,6 +31,10 @@ struct LightCheckReport {
     std::vector<LightFrameCount> frames; // by altitude, over every eye
     std::vector<std::string> errors;     // any one fails the check
     std::vector<std::string> dark;       // a few cities left dark, for the record
+    // Spots inside two overlapping lights, seen at night from 250 km over Tokyo and London:
+    // how many were on the screen, and how many of those showed no lit pixel.
+    int overlaps_seen = 0, overlaps_dark = 0;
+    std::vector<std::string> overlap_dark; // a few of the dark ones, for the record
 };
 
 // The cities: every one the files should light (from 150,000 people).

@@ -1,5 +1,6 @@
 #include "mapc/layers.h"
 
+#include "mapc/light_union.h"
 #include "mapc/simplify.h"
 #include "places/places.h"
 
@@ -25,6 +26,8 @@ constexpr double LAKE_PIXEL_SHARE = 2;
 constexpr int METRO_CORNERS = 8;
 // Lights smaller than this many pixels are left to the city's own spark of light.
 constexpr double METRO_MIN_PIXELS = 1.5;
+// Overlapping lights are traced on a grid this fine (km): a pixel from 250 km is about 1.4 km.
+constexpr double LIGHT_GRID_KM = 0.5;
 
 // Degrees to binary angles, x unwrapped along the line from the previous point.
 std::vector<IPoint> unwrap(const std::vector<GeoPoint>& line) {
@@ -190,20 +193,117 @@ void layer_add_ring_arcs(PlanarMap* map, const std::vector<GeoPoint>& ring, int 
         add_arc(map, std::move(arc), left ? area : -1, left ? -1 : area, edge);
 }
 
+namespace {
+
+// Lights that overlap are one lit region shared out among their cities: each city keeps its
+// own area (its name and parent answer a click there), and the borders between them cancel in
+// the fill, as their colours are equal, so no overlap is left dark.
+void add_light_group(const std::vector<const MapPoint*>& cities,
+                     const std::vector<LightDisc>& discs, const std::vector<int>& group,
+                     PlanarMap* map, std::vector<AreaAttributes>* attrs, LayerReport* rep) {
+    const std::vector<LightEdge> edges = light_union_edges(discs, group, LIGHT_GRID_KM);
+    std::vector<std::vector<IPoint>> own(discs.size());
+    std::vector<IPoint> all;
+    std::vector<std::vector<IPoint>> lines;
+    for (const LightEdge& e : edges) {
+        lines.push_back(unwrap(e.pts));
+        // Longitudes near the first light's, so that the frames below agree.
+        for (IPoint& p : lines.back()) {
+            while (p.x - lines[0][0].x > 32768) p.x -= 65536;
+            while (lines[0][0].x - p.x > 32768) p.x += 65536;
+        }
+        for (int side : {e.left, e.right})
+            if (side >= 0)
+                own[static_cast<size_t>(side)].insert(own[static_cast<size_t>(side)].end(),
+                                                      lines.back().begin(), lines.back().end());
+        all.insert(all.end(), lines.back().begin(), lines.back().end());
+    }
+    if (all.empty()) return;
+    // The whole region comes and goes at one size, so no city's share drops out of it alone.
+    MapArea whole;
+    frame_area(&whole, all);
+    const uint8_t size = size_for_extent(extent_km(whole) * 2 / METRO_MIN_PIXELS);
+    // The globe file's one area for the region, named after its largest city.
+    int lead = group[0];
+    for (int i : group)
+        if (cities[static_cast<size_t>(i)]->population >
+            cities[static_cast<size_t>(lead)]->population)
+            lead = i;
+    const int whole_index = static_cast<int>(map->areas.size());
+    whole.parent = cities[static_cast<size_t>(lead)]->parent;
+    map->areas.push_back(whole);
+    AreaAttributes wa =
+        solid_attr(cities[static_cast<size_t>(lead)]->name, KIND_METRO, METRO_COLOUR);
+    wa.size = size;
+    wa.globe_only = true;
+    attrs->push_back(wa);
+    std::vector<int> area_of(discs.size(), -1);
+    for (int i : group) {
+        const auto& pts = own[static_cast<size_t>(i)];
+        if (pts.empty()) continue; // wholly under a light of the same place
+        const MapPoint& p = *cities[static_cast<size_t>(i)];
+        area_of[static_cast<size_t>(i)] = static_cast<int>(map->areas.size());
+        MapArea m;
+        m.parent = p.parent;
+        frame_area(&m, pts);
+        map->areas.push_back(m);
+        AreaAttributes a = solid_attr(p.name, KIND_METRO, METRO_COLOUR);
+        a.size = size;
+        a.light_whole = whole_index;
+        attrs->push_back(a);
+        ++rep->metros;
+    }
+    // The globe file's area has its own outline, joined round the whole region: its arcs
+    // and the cities' never meet in one file.
+    for (const LightEdge& e : light_union_edges(discs, group, LIGHT_GRID_KM, false)) {
+        std::vector<IPoint> line = unwrap(e.pts);
+        if (line.size() < 2) continue;
+        for (auto& arc : cut_line(line))
+            add_arc(map, std::move(arc), e.left < 0 ? -1 : whole_index,
+                    e.right < 0 ? -1 : whole_index, EDGE_METRO);
+    }
+    for (size_t k = 0; k < edges.size(); ++k) {
+        const auto side = [&](int d) { return d < 0 ? -1 : area_of[static_cast<size_t>(d)]; };
+        if (lines[k].size() < 2) continue;
+        for (auto& arc : cut_line(lines[k]))
+            add_arc(map, std::move(arc), side(edges[k].left), side(edges[k].right), EDGE_METRO);
+    }
+}
+
+} // namespace
+
+void layers_add_lights(const std::vector<MapPoint>& points, PlanarMap* map,
+                       std::vector<AreaAttributes>* attrs, LayerReport* rep) {
+    std::vector<const MapPoint*> cities;
+    std::vector<LightDisc> discs;
+    for (const MapPoint& p : points) {
+        if (!p.is_city() || p.population < METRO_POPULATION) continue;
+        cities.push_back(&p);
+        discs.push_back(
+            {p.lat * 360.0 / 65536.0, p.lon * 360.0 / 65536.0, metro_radius_km(p.population)});
+    }
+    for (const std::vector<int>& group : light_groups(discs)) {
+        if (group.size() > 1) {
+            ++rep->light_groups;
+            add_light_group(cities, discs, group, map, attrs, rep);
+            continue;
+        }
+        const MapPoint& p = *cities[static_cast<size_t>(group[0])];
+        const LightDisc& d = discs[static_cast<size_t>(group[0])];
+        AreaAttributes a = solid_attr(p.name, KIND_METRO, METRO_COLOUR);
+        if (layer_add_ring(map, attrs, circle(d.lat, d.lon, d.radius_km), a, p.parent,
+                           EDGE_METRO) >= 0)
+            ++rep->metros;
+    }
+}
+
 LayerReport layers_add(const std::string& places_dir, const std::string& mwdb_dir,
                        const std::string& lakes_path, const std::vector<MapPoint>& points,
                        PlanarMap* map, std::vector<AreaAttributes>* attrs,
                        std::vector<std::string>* errors) {
     LayerReport rep;
     // City lights, under the lakes (a lower class), so a lake shore city keeps its water.
-    for (const MapPoint& p : points) {
-        if (!p.is_city() || p.population < METRO_POPULATION) continue;
-        double lat = p.lat * 360.0 / 65536.0, lon = p.lon * 360.0 / 65536.0;
-        AreaAttributes a = solid_attr(p.name, KIND_METRO, METRO_COLOUR);
-        if (layer_add_ring(map, attrs, circle(lat, lon, metro_radius_km(p.population)), a, p.parent,
-                           EDGE_METRO) >= 0)
-            ++rep.metros;
-    }
+    layers_add_lights(points, map, attrs, &rep);
     auto lakes = places_load_lakes(places_dir + "/lakes.csv", lakes_path);
     if (!lakes.ok()) errors->push_back("lakes: " + lakes.error);
     // A lake the first source has no ring for (it leaves out lakes under its size) takes the

@@ -32,6 +32,7 @@ struct LayerReport {
     std::vector<std::string> lakes_left_out; // names of the list with no ring of their own
     int rivers = 0, river_pieces = 0, rivers_without_line = 0;
     int metros = 0;
+    int light_groups = 0; // groups of overlapping lights, each traced as one region
 };
 
 // Radius (km) of a city's lights.
@@ -47,6 +48,11 @@ int layer_add_ring(PlanarMap* map, std::vector<AreaAttributes>* attrs,
 // outside it when the ring is a hole.
 void layer_add_ring_arcs(PlanarMap* map, const std::vector<GeoPoint>& ring, int area, bool hole,
                          uint8_t edge);
+
+// Lights round the cities among `points` from METRO_POPULATION: an octagon each, or, where
+// lights overlap, one region shared out among them (see light_union.h).
+void layers_add_lights(const std::vector<MapPoint>& points, PlanarMap* map,
+                       std::vector<AreaAttributes>* attrs, LayerReport* rep);
 
 // Lakes and rivers from the lists in places_dir (lake outlines from lakes_path, river lines
 // from mwdb_dir), lights around the large cities among `points`. A list or outline source

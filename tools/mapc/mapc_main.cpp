@@ -99,10 +99,11 @@ bool load_inputs(const std::string& sources, const std::string& places, const st
         for (const auto& name : lr.lakes_left_out)
             std::fprintf(stderr, "mapc: warning: %s has no outline of its own, left out\n",
                          name.c_str());
-        std::printf("mapc: %zu points; %d city lights, %d lakes with %d islands (%d without an "
+        std::printf("mapc: %zu points; %d city lights (%d groups of overlapping ones traced as one "
+                    "region each), %d lakes with %d islands (%d without an "
                     "outline of their own, left out), %d rivers in %d pieces (%d without a "
                     "line)\n",
-                    in->points.size(), lr.metros, lr.lakes, lr.lake_islands,
+                    in->points.size(), lr.metros, lr.light_groups, lr.lakes, lr.lake_islands,
                     lr.lakes_without_outline, lr.rivers, lr.river_pieces, lr.rivers_without_line);
     }
     return true;
@@ -261,7 +262,7 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     std::vector<LitCity> lit;
     for (const Place& p : cities.items)
         if (p.kind >= 10 && p.kind <= 16 && p.population >= METRO_POPULATION)
-            lit.push_back({p.name, p.lat, p.lon});
+            lit.push_back({p.name, p.lat, p.lon, static_cast<double>(p.population)});
     const LightCheckReport lights = lights_check(dir, lit);
     for (const LightTierCount& t : lights.tiers)
         std::printf("  lights in the %-5s files (%2d): %4d light areas, %4d cities kept for their "
@@ -270,7 +271,10 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
     for (const LightFrameCount& f : lights.frames)
         std::printf("  lights from %5d km: %d of %d cities on the night side show a lit pixel\n",
                     f.alt_km, f.shown, f.in_view);
+    std::printf("  lights overlapping at 250 km over Tokyo and London: %d of %d spots dark\n",
+                lights.overlaps_dark, lights.overlaps_seen);
     for (const auto& d : lights.dark) std::printf("  dark: %s\n", d.c_str());
+    for (const auto& d : lights.overlap_dark) std::printf("  dark: %s\n", d.c_str());
     for (const auto& e : lights.errors) std::printf("  error: %s\n", e.c_str());
     bool pass = rep.errors.empty() && rep.open_rings.empty() && frames.error.empty() &&
                 frames.full == 0 && frames.fill_faults.empty() && rep.tested > 0 && acc >= 99.0 &&

@@ -144,6 +144,9 @@ std::string region_build(const PlanarMap& map, const std::vector<AreaAttributes>
     for (size_t i = 0; i < na; ++i) {
         const MapArea& m = map.areas[i];
         if (!m.drawn) continue;
+        // The globe file draws a region of overlapping lights as one area, the tiles each
+        // city's share of it.
+        if (plan.globe ? attrs[i].light_whole >= 0 : attrs[i].globe_only) continue;
         double g = box_distance_deg(plan, deg_of(m.centre_x), deg_of(m.centre_y));
         if (g > reach) continue;
         double depth = DEPTH_SHARE * eye_distance_km(alt_low, g);
