@@ -20,7 +20,7 @@ constexpr double STEP = 90.0 / 65535; // degrees per offset step
 // Ring 0: land closed in bin 2. Ring 1: a lake across bins 0 and 1 (north row, 0..180 E).
 // Ring 2: an island in that lake, closed in bin 1. Ring 3: a lake across Greenwich (bins 7
 // and 4, south row), its pieces stored with the western one last.
-std::vector<PieceSpec> pieces() {
+std::vector<ShorePiece> pieces() {
     return {
         {0, 1, 2, false, {{65535, 20000}, {30000, 20000}, {30000, 40000}, {65535, 40000}}},
         {1, 1, 2, false, {{0, 40000}, {30000, 40000}, {30000, 20000}, {0, 20000}}},
@@ -31,9 +31,9 @@ std::vector<PieceSpec> pieces() {
     };
 }
 
-GshhgBins bins_of(const std::vector<PieceSpec>& specs) {
+GshhgBins bins_of(const std::vector<ShorePiece>& shore) {
     // ring 3 is the wide part of a river
-    return shore_bins(specs, {-1, 0, 1, 0}, {5.5, 1000, 20, -300});
+    return shore_bins(shore, {-1, 0, 1, 0}, {5.5, 1000, 20, -300});
 }
 
 const GshhgRing* find(const std::vector<GshhgRing>& rings, int id) {
@@ -95,28 +95,28 @@ TEST(GshhgRings, JoinsPiecesAcrossBinsAndTheWorldsEdge) {
 }
 
 TEST(GshhgRings, RefusesPiecesThatDoNotMakeWholeRings) {
-    using Specs = std::vector<PieceSpec>;
+    using Pieces = std::vector<ShorePiece>;
     struct Case {
         const char* what;
-        std::function<void(Specs*)> spoil_pieces;
+        std::function<void(Pieces*)> spoil_pieces;
         std::function<void(GshhgBins*)> spoil_file;
     };
     const Case cases[] = {
-        {"a piece lost", [](Specs* s) { s->erase(s->begin() + 1); }, nullptr},
-        {"a joint moved", [](Specs* s) { (*s)[1].pts[0].second = 40001; }, nullptr},
-        {"a closed piece among others", [](Specs* s) { (*s)[1].closed = true; }, nullptr},
-        {"two levels in one ring", [](Specs* s) { (*s)[1].level = 3; }, nullptr},
-        {"a ring of one point", [](Specs* s) { (*s)[2].pts.resize(1); }, nullptr},
-        {"a ring the file lacks", [](Specs* s) { (*s)[2].ring = 9; }, nullptr},
+        {"a piece lost", [](Pieces* s) { s->erase(s->begin() + 1); }, nullptr},
+        {"a joint moved", [](Pieces* s) { (*s)[1].pts[0].second = 40001; }, nullptr},
+        {"a closed piece among others", [](Pieces* s) { (*s)[1].closed = true; }, nullptr},
+        {"two levels in one ring", [](Pieces* s) { (*s)[1].level = 3; }, nullptr},
+        {"a ring of one point", [](Pieces* s) { (*s)[2].pts.resize(1); }, nullptr},
+        {"a ring the file lacks", [](Pieces* s) { (*s)[2].ring = 9; }, nullptr},
         {"points past the end", nullptr, [](GshhgBins* b) { b->piece_first_point[2] += 100; }},
         {"pieces past the end", nullptr, [](GshhgBins* b) { b->bin_pieces[7] += 5; }},
         {"bins short of the globe", nullptr, [](GshhgBins* b) { b->bins_lon = 3; }},
         {"arrays of two lengths", nullptr, [](GshhgBins* b) { b->ring_area_km2.pop_back(); }},
     };
     for (const Case& c : cases) {
-        Specs specs = pieces();
-        if (c.spoil_pieces) c.spoil_pieces(&specs);
-        GshhgBins b = bins_of(specs);
+        Pieces shore = pieces();
+        if (c.spoil_pieces) c.spoil_pieces(&shore);
+        GshhgBins b = bins_of(shore);
         if (c.spoil_file) c.spoil_file(&b);
         std::vector<GshhgRing> rings(1);
         std::string error;

@@ -16,13 +16,13 @@
 
 namespace {
 
-struct PieceSpec {
+struct ShorePiece {
     int bin, ring, level;
     bool closed;
     std::vector<std::pair<int, int>> pts; // offsets from the bin's south-west corner
 };
 
-GshhgBins shore_bins(const std::vector<PieceSpec>& specs, std::vector<int32_t> parents,
+GshhgBins shore_bins(const std::vector<ShorePiece>& shore, std::vector<int32_t> parents,
                      std::vector<double> areas) {
     GshhgBins b;
     b.bin_minutes = 90 * 60;
@@ -33,7 +33,7 @@ GshhgBins shore_bins(const std::vector<PieceSpec>& specs, std::vector<int32_t> p
     for (int bin = 0; bin < 8; ++bin) {
         b.bin_first_piece.push_back(static_cast<int32_t>(b.piece_word.size()));
         int n = 0;
-        for (const PieceSpec& p : specs) {
+        for (const ShorePiece& p : shore) {
             if (p.bin != bin) continue;
             const int side = p.closed ? 4 : 1;
             b.piece_word.push_back(static_cast<int32_t>(p.pts.size()) << 9 | p.level << 6 |
