@@ -301,40 +301,6 @@ void check_inland_points(const std::string& dir, const TableHeader& registry, Ch
     }
 }
 
-// Large lakes once drawn wrongly or not at all (a shared ring, a thin line, left out): from
-// 250 km straight above its middle each must answer as itself.
-struct NamedLake {
-    double lat, lon;
-    const char* name;
-};
-constexpr NamedLake NAMED_LAKES[] = {
-    {47.97, -87.06, "Lake Superior"},  {42.97, -87.04, "Lake Michigan"},
-    {44.70, -82.34, "Lake Huron"},     {38.62, 42.94, "Lake Van"},
-    {58.80, 27.39, "Lake Peipus"},     {58.53, 14.68, "Lake Vattern"},
-    {57.37, -102.46, "Reindeer Lake"}, {54.16, 109.01, "Lake Baikal"},
-    {60.80, 31.61, "Lake Ladoga"},
-};
-constexpr int NAMED_LAKE_ALTITUDE = 250;
-
-void check_named_lakes(const std::string& dir, const TableHeader& registry, CheckReport* rep) {
-    for (const NamedLake& k : NAMED_LAKES) {
-        Region r;
-        if (!region_for_eye(dir, registry, k.lat, k.lon, NAMED_LAKE_ALTITUDE, &r)) {
-            rep->errors.push_back("no region reads for an eye over " + std::string(k.name));
-            continue;
-        }
-        const int16_t t = pick_tolerance(static_cast<int16_t>(NAMED_LAKE_ALTITUDE), 504);
-        const int16_t got =
-            point_query(r, static_cast<Angle>(std::lround(k.lat * BAM_PER_DEG)),
-                        wrap_i16(std::lround(k.lon * BAM_PER_DEG)), QUERY_MODE_ANYTHING, t);
-        const std::string said =
-            got >= 0 ? feature_name(r.features, static_cast<uint16_t>(got)) : "(none)";
-        if (said != k.name)
-            rep->errors.push_back(std::string("lake ") + k.name + ": its middle answers " + said);
-        region_free(r);
-    }
-}
-
 } // namespace
 
 CheckReport map_check(const std::string& dir, const Topology& topo, const CountryFacts& facts,
@@ -407,10 +373,9 @@ covered:
     if (rep.lakes < LAKES_MIN)
         rep.errors.push_back("only " + std::to_string(rep.lakes) + " lakes in the files, not " +
                              std::to_string(LAKES_MIN));
-    check_named_lakes(dir, registry, &rep);
-    check_smaller_lakes([&](double lat, double lon, int alt,
-                            Region* r) { return region_for_eye(dir, registry, lat, lon, alt, r); },
-                        &rep);
+    check_lakes([&](double lat, double lon, int alt,
+                    Region* r) { return region_for_eye(dir, registry, lat, lon, alt, r); },
+                &rep);
     check_inland_points(dir, registry, &rep);
 
     // Accuracy: random land points well inside a country.

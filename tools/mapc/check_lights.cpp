@@ -145,9 +145,32 @@ constexpr NightEye NIGHT_EYES[] = {
 };
 constexpr int NIGHT_ALTITUDES[] = {250, 1000, 3000, 5000, 7000, 10000, 15000};
 
-bool lit_pixel_near(const uint8_t* pixels, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
+// Draws the night view from alt km over (lat, lon) into pixels; false (an error added) when the map
+// does not load. The map stays loaded for the caller, who unloads it.
+bool night_frame_draw(const std::string& dir, double lat, double lon, int alt, const char* utc,
+                      uint8_t* pixels, LightCheckReport* rep) {
+    FrameRequest r;
+    r.lat_deg = lat;
+    r.lon_deg = lon;
+    r.alt_km = alt;
+    r.utc = utc;
+    r.grid = -1;
+    r.map_dir = dir;
+    std::string err = frame_prepare(r);
+    if (err.empty()) err = frame_load_map(r);
+    if (!err.empty()) {
+        rep->errors.push_back("lights: " + err);
+        frame_unload_map();
+        return false;
+    }
+    frame_draw();
+    screen_read_pixels(pixels);
+    return true;
+}
+
+bool lit_pixel_within(const uint8_t* pixels, int x, int y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
             if (pixels[(y + dy) * 640 + x + dx] == LIGHTS_INDEX) return true;
     return false;
 }
@@ -159,22 +182,7 @@ void count_frames(const std::string& dir, const std::vector<LitCity>& cities,
         LightFrameCount fc;
         fc.alt_km = alt;
         for (const NightEye& e : NIGHT_EYES) {
-            FrameRequest r;
-            r.lat_deg = e.lat;
-            r.lon_deg = e.lon;
-            r.alt_km = alt;
-            r.utc = e.utc;
-            r.grid = -1;
-            r.map_dir = dir;
-            std::string err = frame_prepare(r);
-            if (err.empty()) err = frame_load_map(r);
-            if (!err.empty()) {
-                rep->errors.push_back("lights: " + err);
-                frame_unload_map();
-                continue;
-            }
-            frame_draw();
-            screen_read_pixels(pixels.data());
+            if (!night_frame_draw(dir, e.lat, e.lon, alt, e.utc, pixels.data(), rep)) continue;
             const Camera& c = g_camera;
             // Clearly night: the Sun more than about 6 degrees below the horizon.
             const int16_t night = static_cast<int16_t>(-vec_dot(c.sun, c.sun) / 10);
@@ -189,7 +197,7 @@ void count_frames(const std::string& dir, const std::vector<LitCity>& cities,
                 if (sp.x < 8 || sp.x > 631 || sp.y < ENGINE_TOP + 8 || sp.y > ENGINE_BOTTOM - 8)
                     continue;
                 ++fc.in_view;
-                if (lit_pixel_near(pixels.data(), sp.x, sp.y)) {
+                if (lit_pixel_within(pixels.data(), sp.x, sp.y, 1)) {
                     ++fc.shown;
                 } else if (rep->dark.size() < 8) {
                     char buf[160];
@@ -220,34 +228,12 @@ constexpr double OVERLAP_MARGIN_KM = 2;
 // The lights' pattern leaves gaps of up to three pixels; an overlap toggled dark is wider.
 constexpr int OVERLAP_WINDOW = 2;
 
-bool lit_pixel_within(const uint8_t* pixels, int x, int y, int reach) {
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx)
-            if (pixels[(y + dy) * 640 + x + dx] == LIGHTS_INDEX) return true;
-    return false;
-}
-
 void count_overlaps(const std::string& dir, const std::vector<LitCity>& cities,
                     LightCheckReport* rep) {
     std::vector<uint8_t> pixels(640 * 480);
     constexpr double KM_PER_DEG = 40030.0 / 360.0;
     for (const NightEye& e : OVERLAP_EYES) {
-        FrameRequest r;
-        r.lat_deg = e.lat;
-        r.lon_deg = e.lon;
-        r.alt_km = 250;
-        r.utc = e.utc;
-        r.grid = -1;
-        r.map_dir = dir;
-        std::string err = frame_prepare(r);
-        if (err.empty()) err = frame_load_map(r);
-        if (!err.empty()) {
-            rep->errors.push_back("lights: " + err);
-            frame_unload_map();
-            continue;
-        }
-        frame_draw();
-        screen_read_pixels(pixels.data());
+        if (!night_frame_draw(dir, e.lat, e.lon, 250, e.utc, pixels.data(), rep)) continue;
         const Camera& c = g_camera;
         const double coslat = std::cos(e.lat * 3.14159265358979 / 180);
         std::vector<LightDisc> near;

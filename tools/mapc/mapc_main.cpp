@@ -228,7 +228,8 @@ int run_check(const std::string& sources, const std::string& dir, const std::str
                 rep.largest_group);
     for (const auto& e : rep.errors) std::printf("  error: %s\n", e.c_str());
     for (const auto& e : rep.open_rings) std::printf("  open ring: %s\n", e.c_str());
-    std::printf("  %d lakes in the files; nine large ones asked from 250 km above their middle\n",
+    std::printf("  %d lakes in the files; nine large and sixteen smaller ones asked from 250 km "
+                "above their middle\n",
                 rep.lakes);
     for (auto [alt, share] : rep.per_altitude)
         std::printf("  accuracy at %5d km: %.2f %%\n", alt, 100 * share);
